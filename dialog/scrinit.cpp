@@ -1,0 +1,7 @@
+#include "scrinit.h"
+
+#include "platform/terminal.h"
+
+void scrinit() {
+  scrset();
+}

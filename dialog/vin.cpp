@@ -1,0 +1,143 @@
+#include "vin.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cf.h"
+#include "lnin.h"
+#include "scan.h"
+#include "vpr.h"
+
+namespace {
+
+// One value of any type code but text.
+union value {
+  std::int8_t c;
+  std::int16_t s;
+  std::uint16_t us;
+  std::int32_t l;
+  std::uint32_t ul;
+  float f;
+  double d;
+};
+
+// The whole part of x reduced to its low bits, as two's complement does;
+// fmod is exact, so this holds for every finite double. Infinities and NaN
+// have no whole part and give 0.
+std::uint64_t lowbits(double x, int bits) {
+  if (!std::isfinite(x)) return 0;
+  const double m = std::ldexp(1.0, bits);
+  double r = std::fmod(std::trunc(x), m);
+  if (r < 0) r += m;
+  return static_cast<std::uint64_t>(r);
+}
+
+// Stores the whole number w (taken modulo 2 to the width) in v's member
+// for type code t.
+void setint(value& v, std::int8_t t, std::uint64_t w) {
+  switch (t) {
+    case tchar:
+      v.c = static_cast<std::int8_t>(w);
+      break;
+    case tshort:
+    case tint:
+      v.s = static_cast<std::int16_t>(w);
+      break;
+    case tushort:
+    case tuint:
+      v.us = static_cast<std::uint16_t>(w);
+      break;
+    case tlong:
+      v.l = static_cast<std::int32_t>(w);
+      break;
+    default:
+      v.ul = static_cast<std::uint32_t>(w);
+  }
+}
+
+int width(std::int8_t t) {
+  return t == tchar ? 8 : t <= tuint ? 16 : 32;
+}
+
+value convert(std::int8_t t, double def) {
+  value v{};
+  if (t == tfloat)
+    v.f = static_cast<float>(def);
+  else if (t == tdouble)
+    v.d = def;
+  else
+    setint(v, t, lowbits(def, width(t)));
+  return v;
+}
+
+// Scans the answer into v with the conversion for t, as scanf would; false
+// when the answer holds no value. Integers beyond 64 bits saturate before
+// they are cut to the width, as the C library's own scan does.
+bool scan(const char* line, std::int8_t t, value& v) {
+  if (t == tchar) {
+    v.c = static_cast<std::int8_t>(line[0]);
+    return line[0] != '\0';
+  }
+  if (t == tfloat || t == tdouble) {
+    if (!isreal(line)) return false;
+    if (t == tfloat)
+      v.f = std::strtof(line, nullptr);
+    else
+      v.d = std::strtod(line, nullptr);
+    return true;
+  }
+  char* end;
+  const bool sign = t == tshort || t == tint || t == tlong;
+  const std::uint64_t w =
+      sign ? static_cast<std::uint64_t>(std::strtoll(line, &end, 10))
+           : std::strtoull(line, &end, 10);
+  if (end == line) return false;
+  setint(v, t, w);
+  return true;
+}
+
+void store(void* target, std::int8_t t, const value& v) {
+  const std::size_t size = t == tchar     ? 1
+                           : t <= tuint   ? 2
+                           : t == tdouble ? 8
+                                          : 4;
+  std::memcpy(target, &v, size);
+}
+
+}  // namespace
+
+void vin(const char* label, void* target, const char* spec, double def,
+         const char* units) {
+  std::printf("%s [", label);
+  const std::int8_t t = cf(spec);
+  char line[linelen];
+  if (t == tstr) {
+    char* text = static_cast<char*>(target);
+    std::printf("%s] ? ", text);
+    std::fflush(stdout);
+    if (lnin(line, sizeof line, false, true) && line[0]) {
+      const std::size_t n = std::min(std::strlen(line), vinstr - 1);
+      std::memcpy(text, line, n);
+      text[n] = '\0';
+    }
+    return;
+  }
+  if (t < tchar || t > tdouble) {
+    std::puts("VIN ERROR");
+    return;
+  }
+  const value d = convert(t, def);
+  vpr("", &d, spec);
+  if (*units)
+    std::printf(" %s] ? ", units);
+  else
+    std::printf("] ? ");
+  std::fflush(stdout);
+  lnin(line, sizeof line, t != tchar, true);
+  value v{};
+  store(target, t, scan(line, t, v) ? v : d);
+}

@@ -1,0 +1,6 @@
+#include "clock.h"
+
+long msclock() {
+  static long t = 0;
+  return t++;
+}

@@ -1,0 +1,27 @@
+// A console for tests and fuzzing: standard input from memory, a key that
+// is or is not waiting, speaker ports that record what is written to them,
+// and a clock that moves a millisecond each time it is read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Standard input becomes the n bytes at in (kept, not copied); with tty
+// it behaves as a terminal, where keys are bytes taken one at a time.
+void fakein(const char* in, std::size_t n, bool tty = false);
+
+// Whether keyhit finds a key waiting.
+void fakekey(bool waiting);
+
+// Port accesses, oldest first.
+struct portio {
+  bool out;  // a write; else a read
+  int port;
+  std::uint8_t value;
+};
+constexpr std::size_t maxportio = 64;
+extern portio portlog[maxportio];
+extern std::size_t nportio;
+
+// Forgets the accesses and sets what port 0x61 reads as.
+void fakeports(std::uint8_t gate);

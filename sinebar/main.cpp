@@ -1,0 +1,8 @@
+#include <cstdio>
+
+#include "run.h"
+
+int main() {
+  run();
+  return 0;
+}
