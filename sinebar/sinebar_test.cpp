@@ -32,9 +32,12 @@ struct result {
 // Runs the program with in as its standard input. Line ends are read as
 // LF whatever the platform writes.
 result run(const std::string& in) {
-  const std::string dir = testing::TempDir();
-  const std::string inpath = dir + "sinebar_in.txt";
-  const std::string outpath = dir + "sinebar_out.txt";
+  // Named after the test, so that tests run side by side do not meet.
+  const std::string base =
+      testing::TempDir() + "sinebar_" +
+      testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string inpath = base + ".in";
+  const std::string outpath = base + ".out";
   std::ofstream(inpath, std::ios::binary) << in;
   const std::string cmd =
       command() + " < \"" + inpath + "\" > \"" + outpath + "\"";

@@ -1,0 +1,175 @@
+// The program on a pseudo-terminal, as a user at a terminal meets it.
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using clk = std::chrono::steady_clock;
+
+// The program running on the slave side of a fresh pseudo-terminal.
+class term : public testing::Test {
+ protected:
+  void SetUp() override {
+    winsize ws{25, 80, 0, 0};
+    pid = forkpty(&fd, nullptr, nullptr, &ws);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      execl(SINEBAR_EXE, SINEBAR_EXE, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    tcgetattr(fd, &before);
+  }
+
+  void TearDown() override {
+    if (pid > 0 && !reaped) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    close(fd);
+  }
+
+  // Reads until text has been seen; false after five seconds without it.
+  bool expect(const std::string& text) {
+    const auto end = clk::now() + std::chrono::seconds(5);
+    while (out.find(text, seen) == std::string::npos) {
+      if (!readsome(end)) return false;
+    }
+    seen = out.find(text, seen) + text.size();
+    return true;
+  }
+
+  // Everything the program writes until it ends, then its wait status.
+  int finish() {
+    const auto end = clk::now() + std::chrono::seconds(5);
+    while (readsome(end)) {
+    }
+    int status = -1;
+    waitpid(pid, &status, 0);
+    reaped = true;
+    return status;
+  }
+
+  void send(const std::string& s) {
+    ASSERT_EQ(write(fd, s.data(), s.size()), static_cast<ssize_t>(s.size()));
+  }
+
+  // Waits until the program has taken the terminal out of line mode (or
+  // put it back), so that a key sent next meets the mode under test.
+  bool linemode(bool on) {
+    const auto end = clk::now() + std::chrono::seconds(5);
+    while (clk::now() < end) {
+      termios t{};
+      tcgetattr(fd, &t);
+      if (((t.c_lflag & ICANON) != 0) == on) return true;
+      usleep(1000);
+    }
+    return false;
+  }
+
+  bool same_settings() {
+    termios now{};
+    tcgetattr(fd, &now);
+    return now.c_iflag == before.c_iflag && now.c_oflag == before.c_oflag &&
+           now.c_lflag == before.c_lflag && now.c_cflag == before.c_cflag &&
+           std::memcmp(now.c_cc, before.c_cc, sizeof now.c_cc) == 0;
+  }
+
+  std::string rest() const { return out.substr(seen); }
+
+  int fd = -1;
+  pid_t pid = -1;
+  bool reaped = false;
+  termios before{};
+  std::string out;
+  std::size_t seen = 0;
+
+ private:
+  bool readsome(clk::time_point end) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - clk::now());
+    if (left.count() <= 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+    char buf[4096];
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) return false;  // EIO once the program has ended
+    out.append(buf, static_cast<std::size_t>(n));
+    return true;
+  }
+};
+
+const char mode[] = "Angle input mode [D]ecimal degrees, (X) deg/min/sec ? ";
+
+}  // namespace
+
+TEST_F(term, the_screen_turns_yellow_on_green_and_is_cleared) {
+  ASSERT_TRUE(expect("SINEBAR CALCULATIONS"));
+  EXPECT_EQ(out.rfind("\x1b[42m\x1b[93m\x1b[2J\x1b[H", 0), 0u);
+}
+
+TEST_F(term, the_mode_key_needs_no_enter_and_is_not_echoed) {
+  ASSERT_TRUE(expect("[5] ? "));
+  send("\r");
+  ASSERT_TRUE(expect(mode));
+  ASSERT_TRUE(linemode(false));
+  send("x");
+  ASSERT_TRUE(expect("degrees [30 deg] ? "));
+  EXPECT_EQ(out.substr(out.find(mode) + sizeof mode - 1, 2), "\r\n");
+  EXPECT_TRUE(same_settings());
+  send("\r\r\r");
+  EXPECT_EQ(finish(), 0);
+  EXPECT_NE(rest().find("2.0000\r\n0.3000\r\n0.1090\r\n0.1004"), std::string::npos);
+  EXPECT_TRUE(same_settings());
+}
+
+TEST_F(term, enter_as_the_mode_key_asks_for_decimal_degrees) {
+  ASSERT_TRUE(expect("[5] ? "));
+  send("\r");
+  ASSERT_TRUE(expect(mode));
+  ASSERT_TRUE(linemode(false));
+  send("\r");
+  ASSERT_TRUE(expect("angle in decimal degrees [4.93468141 deg] ? "));
+  send("\r");
+  EXPECT_EQ(finish(), 0);
+  EXPECT_NE(rest().find("0.4301 in:\r\n\r\n0.2000\r\n0.1300\r\n0.1001"),
+            std::string::npos);
+  EXPECT_TRUE(same_settings());
+}
+
+TEST_F(term, the_rest_of_a_cursor_key_does_not_reach_the_next_answer) {
+  ASSERT_TRUE(expect("[5] ? "));
+  send("\r");
+  ASSERT_TRUE(expect(mode));
+  ASSERT_TRUE(linemode(false));
+  send("\x1b[A");
+  ASSERT_TRUE(expect("angle in decimal degrees [4.93468141 deg] ? "));
+  ASSERT_TRUE(linemode(true));
+  send("90\r");
+  EXPECT_EQ(finish(), 0);
+  EXPECT_NE(rest().find("Angle = 90.000000 deg"), std::string::npos);
+}
+
+TEST_F(term, a_key_typed_ahead_of_the_search_leaves_only_the_heading) {
+  ASSERT_TRUE(expect("[5] ? "));
+  send("\r");
+  ASSERT_TRUE(expect(mode));
+  ASSERT_TRUE(linemode(false));
+  send("d");
+  ASSERT_TRUE(expect("angle in decimal degrees [4.93468141 deg] ? "));
+  ASSERT_TRUE(linemode(true));
+  send("\rk");  // the k is waiting when the search begins
+  EXPECT_EQ(finish(), 0);
+  EXPECT_NE(rest().find("0.4301 in:\r\n\r\n"), std::string::npos);
+  EXPECT_EQ(rest().find("0.2000"), std::string::npos);
+  EXPECT_TRUE(same_settings());
+}
