@@ -196,8 +196,9 @@ void keyson() {
 }
 
 bool keyhit() {
+  // Answers left over in a file or pipe are not keys.
+  if (!intty() || !raw) return false;
   if (ipos < ilen) return true;
-  if (!raw) return false;
   pollfd p{STDIN_FILENO, POLLIN, 0};
   return poll(&p, 1, 0) > 0;
 }

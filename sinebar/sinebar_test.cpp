@@ -135,3 +135,106 @@ TEST(sinebar, runs_with_piped_answers_read_like_typed_ones) {
     EXPECT_EQ(r.out, c.want) << c.name;
   }
 }
+
+namespace {
+
+// The defaults run, with the echo of the first answer (the roll distance).
+std::string defaults(const std::string& echo) {
+  return title + distance + echo + "\n" + mode + decimal + "\n" +
+         report("5.000000", "4.934681", "0.430100") +
+         errors("0.000989", "0.011502") + heading +
+         "0.4301 in:\n\n0.2000\n0.1300\n0.1001\n";
+}
+
+const std::string small =
+    "required stack size smaller than smallest available block\n\n";
+const std::string large =
+    "required stack size larger than total length of all blocks\n\n";
+
+}  // namespace
+
+TEST(sinebar, answers_without_a_value_take_the_defaults) {
+  const std::string mb(1 << 20, 'a');
+  const struct {
+    const char* name;
+    std::string in;
+    std::string want;
+  } cases[] = {
+      {"empty input", "", defaults("")},
+      {"only newlines", "\n\n\n\n\n\n", defaults("")},
+      {"blanks", "   \nd\n\n", defaults("   ")},
+      {"a word", "abc\nd\n\n", defaults("abc")},
+      {"an exponent without digits", "1e\nd\n\n", defaults("1e")},
+      {"bytes that are not UTF-8", "\xff\xfe\x80\nd\n\n",
+       defaults("\xff\xfe\x80")},
+      {"a NUL byte ahead of the number",
+       std::string("\0"
+                   "7\nd\n\n",
+                   5),
+       defaults(std::string("\0"
+                            "7",
+                            2))},
+      {"a 1 MB answer", mb + "\nd\n\n", defaults(mb)},
+      {"CRLF line ends", "\r\nd\r\n\r\n", defaults("")},
+      {"a mode byte above 127", "\n\xe9\n\n", defaults("")},
+  };
+  for (const auto& c : cases) {
+    const result r = run(c.in);
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_TRUE(r.out == c.want) << c.name;
+  }
+}
+
+TEST(sinebar, odd_numbers_give_what_ieee_arithmetic_gives) {
+  const struct {
+    std::string in;
+    std::string want;  // everything after the echoed roll distance
+  } cases[] = {
+      {"1,234", report("1.000000", "4.934681", "0.086020") +
+                    errors("0.004947", "0.057509") + heading +
+                    "0.0860 in:\n\n" + none},
+      {"0x1p-3", report("0.125000", "4.934681", "0.010753") +
+                     errors("0.039575", "0.460072") + small},
+      {std::string("5\0"
+                   "9",
+                   3),
+       report("5.000000", "4.934681", "0.430100") +
+           errors("0.000989", "0.011502") + heading +
+           "0.4301 in:\n\n0.2000\n0.1300\n0.1001\n"},
+      {"1e999",
+       report("inf", "4.934681", "inf") + errors("-nan", "0.000000") + large},
+      {"inf",
+       report("inf", "4.934681", "inf") + errors("-nan", "0.000000") + large},
+      {"-1e999", report("-inf", "4.934681", "-inf") +
+                     errors("-nan", "-0.000000") + small},
+      {"nan", report("nan", "4.934681", "nan") + errors("nan", "nan") + none},
+      {"0", report("0.000000", "4.934681", "0.000000") + errors("-nan", "inf") +
+                small},
+      {"-0", report("-0.000000", "4.934681", "-0.000000") +
+                 errors("-nan", "-inf") + small},
+  };
+  for (const auto& c : cases) {
+    const result r = run(c.in + "\nd\n\n");
+    EXPECT_EQ(r.status, 0) << c.in;
+    EXPECT_EQ(r.out,
+              title + distance + c.in + "\n" + mode + decimal + "\n" + c.want)
+        << c.in;
+  }
+}
+
+TEST(sinebar, the_largest_roll_distance_prints_whole) {
+  const result r = run("1e308\nd\n\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(
+      r.out.find("Distance between rolls = "
+                 "100000000000000001097906362944045541740492309677311846336810"
+                 "682903157585404911491537163328978494688899061249669721172515"
+                 "611590283743140088328307009198146046031271664502933027185697"
+                 "489699588559043338384466165001178426897626212945177628091195"
+                 "786707458122783970171784415105291802893207873272974885715430"
+                 "223118336.000000"
+                 "\n"),
+      std::string::npos);
+  EXPECT_NE(r.out.find("will cause an angle error of 0.000000 deg\n" + large),
+            std::string::npos);
+}
