@@ -16,6 +16,38 @@ namespace {
 
 using clk = std::chrono::steady_clock;
 
+// What a job-control shell does for the program: its own process group in
+// the foreground of the terminal, the terminal back to the shell while the
+// program is stopped (announced as "[stopped]"), and fg when a line comes.
+// Exits with the program's status, or 128 plus the signal that ended it.
+[[noreturn]] void shell() {
+  signal(SIGTTOU, SIG_IGN);
+  const pid_t job = fork();
+  if (job == 0) {
+    setpgid(0, 0);
+    tcsetpgrp(STDIN_FILENO, getpid());
+    signal(SIGTTOU, SIG_DFL);
+    execl(SINEBAR_EXE, SINEBAR_EXE, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  setpgid(job, job);
+  tcsetpgrp(STDIN_FILENO, job);
+  for (;;) {
+    int st = 0;
+    if (waitpid(job, &st, WUNTRACED) < 0) _exit(126);
+    if (WIFEXITED(st)) _exit(WEXITSTATUS(st));
+    if (WIFSIGNALED(st)) _exit(128 + WTERMSIG(st));
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    const char note[] = "[stopped]\n";
+    if (write(STDOUT_FILENO, note, sizeof note - 1) < 0) _exit(125);
+    char c;
+    while (read(STDIN_FILENO, &c, 1) == 1 && c != '\n') {
+    }
+    tcsetpgrp(STDIN_FILENO, job);
+    kill(-job, SIGCONT);
+  }
+}
+
 // The program running on the slave side of a fresh pseudo-terminal.
 class term : public testing::Test {
  protected:
@@ -23,10 +55,7 @@ class term : public testing::Test {
     winsize ws{25, 80, 0, 0};
     pid = forkpty(&fd, nullptr, nullptr, &ws);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      execl(SINEBAR_EXE, SINEBAR_EXE, static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    if (pid == 0) shell();
     tcgetattr(fd, &before);
   }
 
@@ -48,7 +77,7 @@ class term : public testing::Test {
     return true;
   }
 
-  // Everything the program writes until it ends, then its wait status.
+  // Everything the program writes until it ends, then its status.
   int finish() {
     const auto end = clk::now() + std::chrono::seconds(5);
     while (readsome(end)) {
@@ -56,8 +85,11 @@ class term : public testing::Test {
     int status = -1;
     waitpid(pid, &status, 0);
     reaped = true;
-    return status;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+
+  // Signals the program, as kill does.
+  void signal_job(int sig) { kill(-tcgetpgrp(fd), sig); }
 
   void send(const std::string& s) {
     ASSERT_EQ(write(fd, s.data(), s.size()), static_cast<ssize_t>(s.size()));
@@ -128,7 +160,8 @@ TEST_F(term, the_mode_key_needs_no_enter_and_is_not_echoed) {
   EXPECT_TRUE(same_settings());
   send("\r\r\r");
   EXPECT_EQ(finish(), 0);
-  EXPECT_NE(rest().find("2.0000\r\n0.3000\r\n0.1090\r\n0.1004"), std::string::npos);
+  EXPECT_NE(rest().find("2.0000\r\n0.3000\r\n0.1090\r\n0.1004"),
+            std::string::npos);
   EXPECT_TRUE(same_settings());
 }
 
@@ -171,5 +204,47 @@ TEST_F(term, a_key_typed_ahead_of_the_search_leaves_only_the_heading) {
   EXPECT_EQ(finish(), 0);
   EXPECT_NE(rest().find("0.4301 in:\r\n\r\n"), std::string::npos);
   EXPECT_EQ(rest().find("0.2000"), std::string::npos);
+  EXPECT_TRUE(same_settings());
+}
+
+// Ctrl-C, Ctrl-Backslash, kill and a hang-up while the key is awaited: the
+// terminal is back in line mode, and the program ends by the signal.
+class signals : public term, public testing::WithParamInterface<int> {};
+
+TEST_P(signals, at_the_key_question_restore_the_terminal) {
+  ASSERT_TRUE(expect("[5] ? "));
+  send("\r");
+  ASSERT_TRUE(expect(mode));
+  ASSERT_TRUE(linemode(false));
+  EXPECT_FALSE(same_settings());
+  if (GetParam() == SIGINT)
+    send("\x03");
+  else if (GetParam() == SIGQUIT)
+    send("\x1c");
+  else
+    signal_job(GetParam());
+  EXPECT_EQ(finish(), 128 + GetParam());
+  EXPECT_TRUE(same_settings());
+}
+
+INSTANTIATE_TEST_SUITE_P(term, signals,
+                         testing::Values(SIGINT, SIGQUIT, SIGTERM, SIGHUP));
+
+TEST_F(term, ctrl_z_gives_the_shell_its_terminal_and_fg_asks_again) {
+  ASSERT_TRUE(expect("[5] ? "));
+  send("\r");
+  ASSERT_TRUE(expect(mode));
+  ASSERT_TRUE(linemode(false));
+  send("\x1a");  // Ctrl-Z
+  ASSERT_TRUE(expect("[stopped]"));
+  EXPECT_TRUE(same_settings());
+  send("\n");  // fg
+  ASSERT_TRUE(linemode(false));
+  send("x");
+  ASSERT_TRUE(expect("degrees [30 deg] ? "));
+  send("\r\r\r");
+  EXPECT_EQ(finish(), 0);
+  EXPECT_NE(rest().find("2.0000\r\n0.3000\r\n0.1090\r\n0.1004"),
+            std::string::npos);
   EXPECT_TRUE(same_settings());
 }

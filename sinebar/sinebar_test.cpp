@@ -238,3 +238,30 @@ TEST(sinebar, the_largest_roll_distance_prints_whole) {
   EXPECT_NE(r.out.find("will cause an angle error of 0.000000 deg\n" + large),
             std::string::npos);
 }
+
+// Output that cannot be written ends the run without a crash or a hang: a
+// full device or a closed output with status 1, a reader that goes away
+// with the usual SIGPIPE end (128 + 13 in the shell).
+TEST(sinebar, output_that_cannot_be_written) {
+  const std::string base = testing::TempDir() + "sinebar_unwritable";
+  // A long answer makes output enough to fill any pipe.
+  std::ofstream(base + ".in") << std::string(1 << 20, 'a') << "\nd\n\n";
+  const struct {
+    const char* name;
+    std::string line;  // prints the program's status
+    const char* status;
+  } cases[] = {
+      {"full device", "{ X < IN > /dev/full; echo $?; }", "1\n"},
+      {"closed output", "{ X < IN >&-; echo $?; } 2>/dev/null", "1\n"},
+      {"reader gone",
+       "{ { X < IN; echo $? >&3; } | head -c 1 >/dev/null; } 3>&1", "141\n"},
+  };
+  for (const auto& c : cases) {
+    std::string line = c.line;
+    line.replace(line.find('X'), 1, command());
+    line.replace(line.find("IN"), 2, base + ".in");
+    const std::string sh = "sh -c '" + line + "' > " + base + ".status";
+    std::system(sh.c_str());
+    EXPECT_EQ(slurp(base + ".status"), c.status) << c.name;
+  }
+}
