@@ -17,7 +17,9 @@ std::size_t lnin(char* buf, std::size_t cap, bool trim, bool echo) {
   std::size_t n = 0;
   bool cr = false;  // a CR held back until we know whether it ends the line
   auto keep = [&](int c) {
-    if (echo) std::putc(c, stdout);
+    // Once the output has failed, writing the rest of a long line only
+    // fails again, byte by byte.
+    if (echo && !std::ferror(stdout)) std::putc(c, stdout);
     if (trim && n == 0 && blank(c)) return;
     if (n + 1 < cap) buf[n++] = static_cast<char>(c);
   };

@@ -21,6 +21,12 @@ constexpr double ERRFAC = 0.05729577951308219;
 // precision than double this is plain double arithmetic.
 using ext = long double;
 
+// A NaN prints as "nan" whatever its sign bit, which means nothing and
+// which C libraries show differently.
+double shown(double x) {
+  return std::isnan(x) ? std::fabs(x) : x;
+}
+
 }  // namespace
 
 void run() {
@@ -43,11 +49,11 @@ void run() {
     vin("angle in decimal degrees", &A, "lf", 4.93468141, "deg");
   }
 
-  std::printf("\nDistance between rolls = %.6lf\n", L);
-  std::printf("Angle = %.6lf deg\n", A);
+  std::printf("\nDistance between rolls = %.6lf\n", shown(L));
+  std::printf("Angle = %.6lf deg\n", shown(A));
   const double r = static_cast<double>(A * ext{DEG2RAD});
   const double H = static_cast<double>(L * ext{std::sin(r)});
-  std::printf("Stack height = %.6lf\n", H);
+  std::printf("Stack height = %.6lf\n", shown(H));
   std::puts("Stack height measured in same units as roll separation.");
   if (A < 90) {
     const double c = std::cos(r);
@@ -57,11 +63,11 @@ void run() {
     std::printf(
         "A .001 error in the roll distance will cause an angle error of "
         "%.6lf deg\n",
-        eL);
+        shown(eL));
     std::printf(
         "A .001 error in the stack height will cause an angle error of "
         "%.6lf deg\n",
-        eH);
+        shown(eH));
   }
   blkchk(H);
 }

@@ -202,16 +202,16 @@ TEST(sinebar, odd_numbers_give_what_ieee_arithmetic_gives) {
            errors("0.000989", "0.011502") + heading +
            "0.4301 in:\n\n0.2000\n0.1300\n0.1001\n"},
       {"1e999",
-       report("inf", "4.934681", "inf") + errors("-nan", "0.000000") + large},
+       report("inf", "4.934681", "inf") + errors("nan", "0.000000") + large},
       {"inf",
-       report("inf", "4.934681", "inf") + errors("-nan", "0.000000") + large},
-      {"-1e999", report("-inf", "4.934681", "-inf") +
-                     errors("-nan", "-0.000000") + small},
+       report("inf", "4.934681", "inf") + errors("nan", "0.000000") + large},
+      {"-1e999",
+       report("-inf", "4.934681", "-inf") + errors("nan", "-0.000000") + small},
       {"nan", report("nan", "4.934681", "nan") + errors("nan", "nan") + none},
-      {"0", report("0.000000", "4.934681", "0.000000") + errors("-nan", "inf") +
+      {"0", report("0.000000", "4.934681", "0.000000") + errors("nan", "inf") +
                 small},
       {"-0", report("-0.000000", "4.934681", "-0.000000") +
-                 errors("-nan", "-inf") + small},
+                 errors("nan", "-inf") + small},
   };
   for (const auto& c : cases) {
     const result r = run(c.in + "\nd\n\n");
@@ -241,7 +241,8 @@ TEST(sinebar, the_largest_roll_distance_prints_whole) {
 
 // Output that cannot be written ends the run without a crash or a hang: a
 // full device or a closed output with status 1, a reader that goes away
-// with the usual SIGPIPE end (128 + 13 in the shell).
+// with the usual SIGPIPE end (128 + 13 in the shell), or on Windows, which
+// has no SIGPIPE, with status 1 too.
 TEST(sinebar, output_that_cannot_be_written) {
   const std::string base = testing::TempDir() + "sinebar_unwritable";
   // A long answer makes output enough to fill any pipe.
@@ -254,7 +255,8 @@ TEST(sinebar, output_that_cannot_be_written) {
       {"full device", "{ X < IN > /dev/full; echo $?; }", "1\n"},
       {"closed output", "{ X < IN >&-; echo $?; } 2>/dev/null", "1\n"},
       {"reader gone",
-       "{ { X < IN; echo $? >&3; } | head -c 1 >/dev/null; } 3>&1", "141\n"},
+       "{ { X < IN; echo $? >&3; } | head -c 1 >/dev/null; } 3>&1",
+       std::getenv("SINEBAR_WINDOWS") ? "1\n" : "141\n"},
   };
   for (const auto& c : cases) {
     std::string line = c.line;

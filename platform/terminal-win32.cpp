@@ -1,0 +1,75 @@
+// The console on Windows: console text attributes for the colours, the C
+// runtime's unbuffered key functions for single keys.
+#include <conio.h>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+
+#include "terminal.h"
+
+namespace {
+
+bool console(DWORD which) {
+  DWORD mode;
+  return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+}
+
+bool ended = false;
+bool binary = false;
+
+}  // namespace
+
+bool intty() {
+  static const bool t = console(STD_INPUT_HANDLE);
+  return t;
+}
+
+bool outtty() {
+  static const bool t = console(STD_OUTPUT_HANDLE);
+  return t;
+}
+
+void scrset() {
+  if (!outtty()) return;
+  std::fflush(stdout);
+  const HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+  constexpr WORD yellowongreen = 0x2E;  // text colour 14, background 2
+  SetConsoleTextAttribute(h, yellowongreen);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(h, &info)) return;
+  const DWORD cells =
+      static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  DWORD done;
+  const COORD home{0, 0};
+  FillConsoleOutputCharacterA(h, ' ', cells, home, &done);
+  FillConsoleOutputAttribute(h, yellowongreen, cells, home, &done);
+  SetConsoleCursorPosition(h, home);
+}
+
+int inbyte() {
+  if (ended) return -1;
+  // Bytes as they come: a Ctrl-Z or a NUL in an answer file is part of an
+  // answer, not its end, and CR before a line end is dropped by the reader.
+  if (!binary) {
+    _setmode(_fileno(stdin), _O_BINARY);
+    binary = true;
+  }
+  const int c = std::getchar();
+  if (c == EOF) ended = true;
+  return c == EOF ? -1 : c;
+}
+
+int rawkey() {
+  const int c = _getch();
+  // Function and cursor keys come as two codes, 0 or 0xE0 first.
+  if (c == 0 || c == 0xE0) _getch();
+  return c;
+}
+
+void keyson() {}
+
+bool keyhit() { return intty() && _kbhit() != 0; }
+
+void keysoff() {}
