@@ -15,12 +15,11 @@
 namespace {
 
 constexpr const char* specs[] = {
-    "lf",     "f",       "le",       "e",         "lg",     "g",
-    "lE",     "G",       "%.4lf",    "%10.3le",   "%g",     "%.2f mm",
-    "lf deg", "le deg",  "f\n",      "\nlf",      "d",      "u",
-    "i",      "ld",      "lu",       "hd",        "hu",     "c",
-    "s",      "%s = ",   "%5d",      "%-8lu|",    "%+hd",   "d\n",
-    "q",      "h",       "%08.3lf",  "%.0le",     "%#lg",   "%12.10lf",
+    "lf",      "f",       "le",   "e",        "lg",     "g",      "lE",  "G",
+    "%.4lf",   "%10.3le", "%g",   "%.2f mm",  "lf deg", "le deg", "f\n", "\nlf",
+    "d",       "u",       "i",    "ld",       "lu",     "hd",     "hu",  "c",
+    "s",       "%s = ",   "%5d",  "%-8lu|",   "%+hd",   "d\n",    "q",   "h",
+    "%08.3lf", "%.0le",   "%#lg", "%12.10lf",
 };
 
 }  // namespace

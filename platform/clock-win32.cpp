@@ -8,4 +8,6 @@ const ULONGLONG start = GetTickCount64();
 
 }  // namespace
 
-long msclock() { return static_cast<long>(GetTickCount64() - start); }
+long msclock() {
+  return static_cast<long>(GetTickCount64() - start);
+}

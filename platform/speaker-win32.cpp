@@ -2,6 +2,7 @@
 // a square wave that loops on the sound device from the moment the gate
 // opens to the moment it closes, as the PC speaker would.
 #include <windows.h>
+// mmsystem.h needs the types of windows.h.
 #include <mmsystem.h>
 
 #include <cstring>
@@ -46,7 +47,9 @@ void square(std::uint32_t hz) {
     wave[header + i] = (2 * i * hz / rate) % 2 ? 0x40 : 0xC0;
 }
 
-bool on(std::uint8_t g) { return (g & 0x03) == 0x03; }
+bool on(std::uint8_t g) {
+  return (g & 0x03) == 0x03;
+}
 
 void sound(bool start) {
   if (!start) {
@@ -61,7 +64,9 @@ void sound(bool start) {
 
 }  // namespace
 
-std::uint8_t inport(int port) { return port == 0x61 ? gatebits : 0; }
+std::uint8_t inport(int port) {
+  return port == 0x61 ? gatebits : 0;
+}
 
 void outport(int port, std::uint8_t v) {
   switch (port) {

@@ -70,6 +70,8 @@ int rawkey() {
 
 void keyson() {}
 
-bool keyhit() { return intty() && _kbhit() != 0; }
+bool keyhit() {
+  return intty() && _kbhit() != 0;
+}
 
 void keysoff() {}
