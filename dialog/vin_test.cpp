@@ -93,6 +93,11 @@ TEST(vin, integers_are_cut_to_their_type_width) {
   std::int16_t s = 0;
   EXPECT_EQ(ask("\n", s, "hd", 1234.0), "x [1234] ? \n");
   EXPECT_EQ(s, 1234);
+  std::uint16_t us = 0;
+  EXPECT_EQ(ask("\n", us, "hu", 65535.0), "x [65535] ? \n");
+  EXPECT_EQ(us, 65535);
+  ask("70000\n", us, "hu", 0);
+  EXPECT_EQ(us, 4464);
 
   std::int32_t l = 0;
   ask("99999999999999999999\n", l, "ld", 0);  // saturates, then is cut

@@ -1,19 +1,15 @@
-// The speaker ports on Windows: the state the writes describe, sounded as
-// a square wave that loops on the sound device from the moment the gate
-// opens to the moment it closes, as the PC speaker would.
+// The speaker on Windows: a square wave that loops on the sound device from
+// the moment the gate opens to the moment it closes, as the PC speaker's
+// would.
 #include <windows.h>
 // mmsystem.h needs the types of windows.h.
 #include <mmsystem.h>
 
 #include <cstring>
 
-#include "ports.h"
+#include "pit.h"
 
 namespace {
-
-std::uint8_t gatebits = 0;  // what was last written to port 0x61
-std::uint16_t divisor = 0;
-bool highnext = false;  // the next byte to 0x42 is the divisor's high byte
 
 // One second of 8-bit mono sound at 22,050 samples a second, behind its
 // RIFF header.
@@ -47,44 +43,14 @@ void square(std::uint32_t hz) {
     wave[header + i] = (2 * i * hz / rate) % 2 ? 0x40 : 0xC0;
 }
 
-bool on(std::uint8_t g) {
-  return (g & 0x03) == 0x03;
-}
+}  // namespace
 
-void sound(bool start) {
-  if (!start) {
+void speaker(std::uint16_t divisor) {
+  if (divisor == 0) {
     PlaySoundA(nullptr, nullptr, 0);
     return;
   }
-  if (divisor == 0) return;
   square(1193180u / divisor);
   PlaySoundA(reinterpret_cast<LPCSTR>(wave), nullptr,
              SND_MEMORY | SND_ASYNC | SND_LOOP | SND_NODEFAULT);
-}
-
-}  // namespace
-
-std::uint8_t inport(int port) {
-  return port == 0x61 ? gatebits : 0;
-}
-
-void outport(int port, std::uint8_t v) {
-  switch (port) {
-    case 0x43:
-      highnext = false;
-      break;
-    case 0x42:
-      if (highnext)
-        divisor = static_cast<std::uint16_t>((divisor & 0x00ff) | v << 8);
-      else
-        divisor = static_cast<std::uint16_t>((divisor & 0xff00) | v);
-      highnext = !highnext;
-      break;
-    case 0x61: {
-      const bool was = on(gatebits);
-      gatebits = v;
-      if (on(v) != was) sound(on(v));
-      break;
-    }
-  }
 }

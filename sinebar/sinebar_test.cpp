@@ -79,6 +79,10 @@ std::string errors(const char* el, const char* eh) {
 }  // namespace
 
 TEST(sinebar, runs_with_piped_answers_read_like_typed_ones) {
+  const std::string dmsrun = title + distance + "\n" + mode + dms +
+                             report("5.000000", "30.125000", "2.509441") +
+                             errors("0.006649", "0.013249") + heading +
+                             "2.5094 in:\n\n2.0000\n0.3000\n0.1090\n0.1004\n";
   const struct {
     const char* name;
     std::string in;
@@ -89,16 +93,8 @@ TEST(sinebar, runs_with_piped_answers_read_like_typed_ones) {
            report("5.000000", "4.934681", "0.430100") +
            errors("0.000989", "0.011502") + heading +
            "0.4301 in:\n\n0.2000\n0.1300\n0.1001\n"},
-      {"defaults, deg/min/sec", "\nx\n\n\n\n",
-       title + distance + "\n" + mode + dms +
-           report("5.000000", "30.125000", "2.509441") +
-           errors("0.006649", "0.013249") + heading +
-           "2.5094 in:\n\n2.0000\n0.3000\n0.1090\n0.1004\n"},
-      {"upper-case X", "\nX\n\n\n\n",
-       title + distance + "\n" + mode + dms +
-           report("5.000000", "30.125000", "2.509441") +
-           errors("0.006649", "0.013249") + heading +
-           "2.5094 in:\n\n2.0000\n0.3000\n0.1090\n0.1004\n"},
+      {"defaults, deg/min/sec", "\nx\n\n\n\n", dmsrun},
+      {"upper-case X", "\nX\n\n\n\n", dmsrun},
       {"60 degrees", "5\nd\n60\n",
        title + distance + "5\n" + mode + decimal + "60\n" +
            report("5.000000", "60.000000", "4.330127") +
