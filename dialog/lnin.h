@@ -14,5 +14,6 @@ constexpr std::size_t linelen = 4096;
 // blanks at the start of the line are not stored, so that a number behind
 // any run of blanks still fits. When standard input is not a terminal
 // nothing echoes what is typed, so with echo the line is written after its
-// prompt, with its newline, as a terminal would have shown it.
+// prompt, with its newline, as a terminal would have shown it; at the end
+// of input, on a terminal too, just the newline.
 std::size_t lnin(char* buf, std::size_t cap, bool trim, bool echo);

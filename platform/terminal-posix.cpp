@@ -65,6 +65,14 @@ void onstop(int) {
   errno = e;
 }
 
+// Handles sig, unless whoever started us asked for it to be ignored (as
+// nohup does for SIGHUP).
+void take(int sig, const struct sigaction& sa) {
+  struct sigaction old {};
+  sigaction(sig, nullptr, &old);
+  if (old.sa_handler != SIG_IGN) sigaction(sig, &sa, nullptr);
+}
+
 void catchsignals() {
   if (handlers) return;
   handlers = true;
@@ -73,9 +81,9 @@ void catchsignals() {
   sa.sa_flags = SA_RESTART;
   sa.sa_handler = onquit;
   const int quits[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-  for (int sig : quits) sigaction(sig, &sa, nullptr);
+  for (int sig : quits) take(sig, sa);
   sa.sa_handler = onstop;
-  sigaction(SIGTSTP, &sa, nullptr);
+  take(SIGTSTP, sa);
 }
 
 // Takes the terminal out of line mode; min is the number of bytes a read
@@ -180,6 +188,7 @@ int inbyte() {
 
 int rawkey() {
   if (ipos < ilen) return ib[ipos++];
+  if (ended) return 13;  // after Ctrl-D every answer is the default
   int c;
   if (rawmode(1)) {
     c = getb(-1);

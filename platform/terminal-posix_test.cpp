@@ -248,3 +248,16 @@ TEST_F(term, ctrl_z_gives_the_shell_its_terminal_and_fg_asks_again) {
             std::string::npos);
   EXPECT_TRUE(same_settings());
 }
+
+TEST_F(term, ctrl_d_ends_the_input_and_every_question_takes_its_default) {
+  ASSERT_TRUE(expect("[5] ? "));
+  send("\x04");
+  EXPECT_EQ(finish(), 0);
+  EXPECT_EQ(rest().rfind(std::string("\r\n") + mode + "\r\n" +
+                             "angle in decimal degrees [4.93468141 deg] ? "
+                             "\r\n\r\nDistance between rolls = 5.000000",
+                         0),
+            0u);
+  EXPECT_NE(rest().find("0.2000\r\n0.1300\r\n0.1001"), std::string::npos);
+  EXPECT_TRUE(same_settings());
+}
