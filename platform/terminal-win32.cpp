@@ -62,6 +62,7 @@ int inbyte() {
 }
 
 int rawkey() {
+  if (ended) return 13;  // after the end of input every answer is the default
   const int c = _getch();
   // Function and cursor keys come as two codes, 0 or 0xE0 first.
   if (c == 0 || c == 0xE0) _getch();
