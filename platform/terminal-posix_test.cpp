@@ -16,6 +16,8 @@ namespace {
 
 using clk = std::chrono::steady_clock;
 
+const char mode[] = "Angle input mode [D]ecimal degrees, (X) deg/min/sec ? ";
+
 // What a job-control shell does for the program: its own process group in
 // the foreground of the terminal, the terminal back to the shell while the
 // program is stopped (announced as "[stopped]"), and fg when a line comes.
@@ -108,6 +110,13 @@ class term : public testing::Test {
     return false;
   }
 
+  // Takes the default roll distance and waits at the mode key question.
+  bool at_mode_key() {
+    if (!expect("[5] ? ")) return false;
+    send("\r");
+    return expect(mode) && linemode(false);
+  }
+
   bool same_settings() {
     termios now{};
     tcgetattr(fd, &now);
@@ -140,8 +149,6 @@ class term : public testing::Test {
   }
 };
 
-const char mode[] = "Angle input mode [D]ecimal degrees, (X) deg/min/sec ? ";
-
 }  // namespace
 
 TEST_F(term, the_screen_turns_yellow_on_green_and_is_cleared) {
@@ -150,10 +157,7 @@ TEST_F(term, the_screen_turns_yellow_on_green_and_is_cleared) {
 }
 
 TEST_F(term, the_mode_key_needs_no_enter_and_is_not_echoed) {
-  ASSERT_TRUE(expect("[5] ? "));
-  send("\r");
-  ASSERT_TRUE(expect(mode));
-  ASSERT_TRUE(linemode(false));
+  ASSERT_TRUE(at_mode_key());
   send("x");
   ASSERT_TRUE(expect("degrees [30 deg] ? "));
   EXPECT_EQ(out.substr(out.find(mode) + sizeof mode - 1, 2), "\r\n");
@@ -166,10 +170,7 @@ TEST_F(term, the_mode_key_needs_no_enter_and_is_not_echoed) {
 }
 
 TEST_F(term, enter_as_the_mode_key_asks_for_decimal_degrees) {
-  ASSERT_TRUE(expect("[5] ? "));
-  send("\r");
-  ASSERT_TRUE(expect(mode));
-  ASSERT_TRUE(linemode(false));
+  ASSERT_TRUE(at_mode_key());
   send("\r");
   ASSERT_TRUE(expect("angle in decimal degrees [4.93468141 deg] ? "));
   send("\r");
@@ -180,10 +181,7 @@ TEST_F(term, enter_as_the_mode_key_asks_for_decimal_degrees) {
 }
 
 TEST_F(term, the_rest_of_a_cursor_key_does_not_reach_the_next_answer) {
-  ASSERT_TRUE(expect("[5] ? "));
-  send("\r");
-  ASSERT_TRUE(expect(mode));
-  ASSERT_TRUE(linemode(false));
+  ASSERT_TRUE(at_mode_key());
   send("\x1b[A");
   ASSERT_TRUE(expect("angle in decimal degrees [4.93468141 deg] ? "));
   ASSERT_TRUE(linemode(true));
@@ -193,10 +191,7 @@ TEST_F(term, the_rest_of_a_cursor_key_does_not_reach_the_next_answer) {
 }
 
 TEST_F(term, a_key_typed_ahead_of_the_search_leaves_only_the_heading) {
-  ASSERT_TRUE(expect("[5] ? "));
-  send("\r");
-  ASSERT_TRUE(expect(mode));
-  ASSERT_TRUE(linemode(false));
+  ASSERT_TRUE(at_mode_key());
   send("d");
   ASSERT_TRUE(expect("angle in decimal degrees [4.93468141 deg] ? "));
   ASSERT_TRUE(linemode(true));
@@ -212,10 +207,7 @@ TEST_F(term, a_key_typed_ahead_of_the_search_leaves_only_the_heading) {
 class signals : public term, public testing::WithParamInterface<int> {};
 
 TEST_P(signals, at_the_key_question_restore_the_terminal) {
-  ASSERT_TRUE(expect("[5] ? "));
-  send("\r");
-  ASSERT_TRUE(expect(mode));
-  ASSERT_TRUE(linemode(false));
+  ASSERT_TRUE(at_mode_key());
   EXPECT_FALSE(same_settings());
   if (GetParam() == SIGINT)
     send("\x03");
@@ -231,10 +223,7 @@ INSTANTIATE_TEST_SUITE_P(term, signals,
                          testing::Values(SIGINT, SIGQUIT, SIGTERM, SIGHUP));
 
 TEST_F(term, ctrl_z_gives_the_shell_its_terminal_and_fg_asks_again) {
-  ASSERT_TRUE(expect("[5] ? "));
-  send("\r");
-  ASSERT_TRUE(expect(mode));
-  ASSERT_TRUE(linemode(false));
+  ASSERT_TRUE(at_mode_key());
   send("\x1a");  // Ctrl-Z
   ASSERT_TRUE(expect("[stopped]"));
   EXPECT_TRUE(same_settings());
