@@ -14,7 +14,7 @@ int keyin(const char* prompt) {
     c = rawkey();
   } else {
     char line[2];
-    if (lnin(line, sizeof line, false, false)) c = line[0];
+    if (lnin(line, sizeof line, false)) c = line[0];
   }
   std::putchar('\n');
   const int k = static_cast<std::int8_t>(c);

@@ -48,7 +48,7 @@ TEST(keyin, without_a_terminal_the_key_takes_a_whole_line) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(keyin("mode ? "), 'x');
   char line[16];
-  lnin(line, sizeof line, false, false);
+  lnin(line, sizeof line, false);
   testing::internal::GetCapturedStdout();
   EXPECT_STREQ(line, "next");
 }

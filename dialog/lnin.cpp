@@ -4,24 +4,14 @@
 
 #include "platform/terminal.h"
 
-namespace {
-
-bool blank(int c) {
-  return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
-}
-
-}  // namespace
-
-std::size_t lnin(char* buf, std::size_t cap, bool trim, bool echo) {
+void lnin(void (*put)(void* to, char c), void* to, bool echo) {
   const bool tty = intty();
-  std::size_t n = 0;
   bool cr = false;  // a CR held back until we know whether it ends the line
   auto keep = [&](int c) {
     // Once the output has failed, writing the rest of a long line only
     // fails again, byte by byte.
     if (echo && !tty && !std::ferror(stdout)) std::putc(c, stdout);
-    if (trim && n == 0 && blank(c)) return;
-    if (n + 1 < cap) buf[n++] = static_cast<char>(c);
+    put(to, static_cast<char>(c));
   };
   int c;
   while ((c = inbyte()) >= 0 && c != '\n') {
@@ -31,6 +21,26 @@ std::size_t lnin(char* buf, std::size_t cap, bool trim, bool echo) {
   }
   // A terminal echoes the line end it is given, but not the end of input.
   if (echo && (!tty || c < 0)) std::putc('\n', stdout);
-  if (cap) buf[n] = '\0';
-  return n;
+}
+
+namespace {
+
+struct room {
+  char* buf;
+  std::size_t cap;
+  std::size_t n;
+};
+
+void store(void* to, char c) {
+  room& r = *static_cast<room*>(to);
+  if (r.n + 1 < r.cap) r.buf[r.n++] = c;
+}
+
+}  // namespace
+
+std::size_t lnin(char* buf, std::size_t cap, bool echo) {
+  room r{buf, cap, 0};
+  lnin(store, &r, echo);
+  if (cap) buf[r.n] = '\0';
+  return r.n;
 }

@@ -3,17 +3,14 @@
 
 #include <cstddef>
 
-// Room for an answer line. A terminal hands over at most 4095 characters a
-// line; from a file or pipe a longer line is still read whole, and what
-// lies beyond this room is dropped.
-constexpr std::size_t linelen = 4096;
+// Reads the next line, whatever its length, and hands each of its bytes to
+// put (with to), without the newline and without a CR that ends the line.
+// At the end of input the line is empty. When standard input is not a
+// terminal nothing echoes what is typed, so with echo the line is written
+// after its prompt, with its newline, as a terminal would have shown it; at
+// the end of input, on a terminal too, just the newline.
+void lnin(void (*put)(void* to, char c), void* to, bool echo);
 
-// Reads the next line into buf (NUL-terminated, without its newline and
-// without a CR ending it) and returns the number of bytes stored, which may
-// include NUL bytes. At the end of input the line is empty. With trim,
-// blanks at the start of the line are not stored, so that a number behind
-// any run of blanks still fits. When standard input is not a terminal
-// nothing echoes what is typed, so with echo the line is written after its
-// prompt, with its newline, as a terminal would have shown it; at the end
-// of input, on a terminal too, just the newline.
-std::size_t lnin(char* buf, std::size_t cap, bool trim, bool echo);
+// The same, keeping the first cap - 1 bytes of the line in buf, NUL-
+// terminated; returns how many were kept (NUL bytes among them).
+std::size_t lnin(char* buf, std::size_t cap, bool echo);

@@ -1,66 +1,177 @@
 #include "scan.h"
 
 #include <cctype>
+#include <cstdio>
 
 namespace {
 
-bool digit(char c) {
-  return c >= '0' && c <= '9';
-}
-bool xdigit(char c) {
-  return std::isxdigit(static_cast<unsigned char>(c));
-}
+enum : int {
+  blanks,    // before the number
+  sign,      // after its sign
+  zero,      // after a leading 0, which may begin 0x
+  mantissa,  // digits and point
+  expmark,   // after e or p
+  expdigits,
+  word,     // in "infinity" or "nan"
+  payload,  // in the parentheses after nan
+  done,     // past the number: the rest is not read
+};
+
+constexpr long long expcap = 1000000000000LL;  // beyond any double's range
+
 char low(char c) {
   return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
-// Advances p over the longest prefix of word (case ignored) and tells how
-// many letters matched.
-int match(const char*& p, const char* word) {
-  int n = 0;
-  while (word[n] && low(*p) == word[n]) ++p, ++n;
-  return n;
+bool decdigit(char c) {
+  return c >= '0' && c <= '9';
 }
 
-// An exponent behind its letter: an optional sign and at least one digit.
-bool exponent(const char*& p) {
-  if (*p == '+' || *p == '-') ++p;
-  if (!digit(*p)) return false;
-  while (digit(*p)) ++p;
-  return true;
+// A digit of the mantissa. Leading zeros only move the point; digits beyond
+// those kept leave a mark when they are not zero.
+void digit(numscan& s, char c) {
+  const bool hex = s.form == 'x';
+  const int keep = !s.real ? keepint : hex ? keephex : keepdec;
+  const int step = hex ? 4 : 1;  // a hex digit is four binary places
+  s.ok = true;
+  if (s.nd == 0 && c == '0') {
+    if (s.point) s.shift -= step;
+    return;
+  }
+  if (s.nd < keep)
+    s.digs[s.nd++] = c;
+  else if (c != '0')
+    s.sticky = true;
+  if (!s.point) s.shift += step;
 }
 
-// Digits with an optional point among them; true when there was a digit.
-template <class D>
-bool mantissa(const char*& p, D isdig) {
-  bool any = false;
-  while (isdig(*p)) ++p, any = true;
-  if (*p == '.') ++p;
-  while (isdig(*p)) ++p, any = true;
-  return any;
+void start(numscan& s, char c) {
+  const char l = low(c);
+  if (decdigit(c) || (s.real && c == '.')) {
+    s.state = s.real && c == '0' ? zero : mantissa;
+    if (c == '.')
+      s.point = true;
+    else
+      digit(s, c);
+  } else if (s.real && (l == 'i' || l == 'n')) {
+    s.state = word;
+    s.form = l;
+    s.word = 1;
+  } else {
+    s.state = done;
+  }
+}
+
+void inmantissa(numscan& s, char c) {
+  const bool hex = s.form == 'x';
+  const char l = low(c);
+  if (hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : decdigit(c))
+    digit(s, c);
+  else if (s.real && c == '.' && !s.point)
+    s.point = true;
+  else if (s.real && s.ok && l == (hex ? 'p' : 'e'))
+    s.state = expmark, s.ok = false;
+  else
+    s.state = done;
+}
+
+void inword(numscan& s, char c) {
+  const char* w = s.form == 'i' ? "infinity" : "nan";
+  const int len = s.form == 'i' ? 8 : 3;
+  if (s.word < len && low(c) == w[s.word]) {
+    ++s.word;
+    s.ok = s.word == 3 || s.word == 8;
+  } else if (s.form == 'n' && s.word == 3 && c == '(') {
+    s.state = payload;
+    s.ok = false;
+  } else {
+    s.state = done;
+  }
 }
 
 }  // namespace
 
-bool isreal(const char* p) {
-  while (std::isspace(static_cast<unsigned char>(*p))) ++p;
-  if (*p == '+' || *p == '-') ++p;
-  if (p[0] == '0' && low(p[1]) == 'x') {
-    p += 2;
-    if (!mantissa(p, xdigit)) return false;
-    return low(*p) != 'p' || exponent(++p);
+void scanbegin(numscan& s, bool real) {
+  s = numscan{};
+  s.real = real;
+  s.form = 'd';
+  s.state = blanks;
+}
+
+void scanput(void* p, char c) {
+  numscan& s = *static_cast<numscan*>(p);
+  switch (s.state) {
+    case blanks:
+      if (std::isspace(static_cast<unsigned char>(c))) return;
+      s.state = sign;
+      if (c == '+' || c == '-') {
+        s.neg = c == '-';
+        return;
+      }
+      start(s, c);
+      return;
+    case sign:
+      start(s, c);
+      return;
+    case zero:
+      s.state = mantissa;
+      if (low(c) == 'x') {
+        s.form = 'x';
+        s.ok = false;  // "0x" wants a hex digit
+        return;
+      }
+      inmantissa(s, c);
+      return;
+    case mantissa:
+      inmantissa(s, c);
+      return;
+    case expmark:
+      if (c == '+' || c == '-') {
+        s.eneg = c == '-';
+        s.state = expdigits;
+        return;
+      }
+      [[fallthrough]];
+    case expdigits:
+      s.state = expdigits;
+      if (!decdigit(c)) {
+        s.state = done;
+        return;
+      }
+      s.ok = true;
+      s.expo = s.expo * 10 + (c - '0');
+      if (s.expo > expcap) s.expo = expcap;
+      return;
+    case word:
+      inword(s, c);
+      return;
+    case payload:
+      if (c == ')')
+        s.ok = true, s.state = done;
+      else if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+        s.state = done;
+      return;
+    default:
+      return;
   }
-  if (low(*p) == 'i') {
-    if (match(p, "inf") < 3) return false;
-    const int n = match(p, "inity");
-    return n == 0 || n == 5;
+}
+
+const char* scanned(numscan& s) {
+  if (!s.ok) return nullptr;
+  const char* sg = s.neg ? "-" : "";
+  const int nd = s.nd;
+  if (s.form == 'i' || s.form == 'n') {
+    std::snprintf(s.text, sizeof s.text, "%s%s", sg,
+                  s.form == 'i' ? "inf" : "nan");
+  } else if (nd == 0) {
+    std::snprintf(s.text, sizeof s.text, "%s0", sg);
+  } else if (!s.real) {
+    std::snprintf(s.text, sizeof s.text, "%s%.*s", sg, nd, s.digs);
+  } else {
+    const long long e = s.shift + (s.eneg ? -s.expo : s.expo);
+    std::snprintf(s.text, sizeof s.text, "%s%s%.*s%s%c%lld", sg,
+                  s.form == 'x' ? "0x0." : "0.", nd, s.digs,
+                  s.sticky ? "1" : "", s.form == 'x' ? 'p' : 'e', e);
   }
-  if (low(*p) == 'n') {
-    if (match(p, "nan") < 3) return false;
-    if (*p != '(') return true;
-    for (++p; std::isalnum(static_cast<unsigned char>(*p)) || *p == '_';) ++p;
-    return *p == ')';
-  }
-  if (!mantissa(p, digit)) return false;
-  return low(*p) != 'e' || exponent(++p);
+  return s.text;
 }

@@ -1,8 +1,41 @@
-// The number at the start of an answer, read by scanf's rules.
+// The number at the start of an answer, read as scanf reads it, one
+// character at a time: an answer of any length is read whole, and all that
+// decides its value is kept in a short text.
 #pragma once
 
-// Whether text, after leading blanks, begins with a floating-point number
-// in the sense of scanf: the longest run of characters that begins some
-// number must be a whole number itself, so "1e" and "0x" give none (scanf
-// stores nothing for them) while "1,234" gives 1.
-bool isreal(const char* text);
+// Significant digits kept of a mantissa. 800 decimal digits, and one more
+// that stands for any nonzero digit after them, round to the same double as
+// the whole mantissa; so do 32 hex digits. More than 25 digits of an
+// integer are beyond every integer type and saturate as all of them would.
+constexpr int keepdec = 800;
+constexpr int keephex = 32;
+constexpr int keepint = 25;
+
+struct numscan {
+  bool real;  // a floating-point number, else a decimal integer
+  int state;
+  char form;  // 'd' decimal, 'x' hex, 'i' infinity, 'n' NaN
+  bool ok;    // what has been read is a whole number
+  bool neg;
+  bool point;       // the mantissa's point has been read
+  bool sticky;      // a nonzero digit beyond those kept
+  int word;         // letters of "infinity" or "nan" matched
+  long long shift;  // the power of the first significant digit's place
+  long long expo;   // the exponent written, saturated
+  bool eneg;
+  int nd;  // digits kept
+  char digs[keepdec];
+  char text[keepdec + 48];
+};
+
+void scanbegin(numscan& s, bool real);
+
+// The next character of the answer; the signature fits lnin.
+void scanput(void* s, char c);
+
+// A short text that strtod, strtof, strtoll and strtoull read to the value
+// of the whole answer, or null when the answer does not begin with a
+// number. scanf's rule decides: the longest run of characters that begins
+// some number must be a whole number itself, so "1e" and "0x" give none,
+// while "1,234" gives 1.
+const char* scanned(numscan& s);

@@ -1,6 +1,5 @@
 #include "vin.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -74,29 +73,29 @@ value convert(std::int8_t t, double def) {
   return v;
 }
 
-// Scans the answer into v with the conversion for t, as scanf would; false
+// Reads the answer into v with the conversion for t, as scanf would; false
 // when the answer holds no value. Integers beyond 64 bits saturate before
 // they are cut to the width, as the C library's own scan does.
-bool scan(const char* line, std::int8_t t, value& v) {
+bool answer(std::int8_t t, value& v) {
   if (t == tchar) {
+    char line[2];
+    lnin(line, sizeof line, true);
     v.c = static_cast<std::int8_t>(line[0]);
     return line[0] != '\0';
   }
-  if (t == tfloat || t == tdouble) {
-    if (!isreal(line)) return false;
-    if (t == tfloat)
-      v.f = std::strtof(line, nullptr);
-    else
-      v.d = std::strtod(line, nullptr);
-    return true;
-  }
-  char* end;
-  const bool sign = t == tshort || t == tint || t == tlong;
-  const std::uint64_t w =
-      sign ? static_cast<std::uint64_t>(std::strtoll(line, &end, 10))
-           : std::strtoull(line, &end, 10);
-  if (end == line) return false;
-  setint(v, t, w);
+  numscan s;
+  scanbegin(s, t == tfloat || t == tdouble);
+  lnin(scanput, &s, true);
+  const char* num = scanned(s);
+  if (!num) return false;
+  if (t == tfloat)
+    v.f = std::strtof(num, nullptr);
+  else if (t == tdouble)
+    v.d = std::strtod(num, nullptr);
+  else if (t == tshort || t == tint || t == tlong)
+    setint(v, t, static_cast<std::uint64_t>(std::strtoll(num, nullptr, 10)));
+  else
+    setint(v, t, std::strtoull(num, nullptr, 10));
   return true;
 }
 
@@ -114,16 +113,13 @@ void vin(const char* label, void* target, const char* spec, double def,
          const char* units) {
   std::printf("%s [", label);
   const std::int8_t t = cf(spec);
-  char line[linelen];
   if (t == tstr) {
     char* text = static_cast<char*>(target);
     std::printf("%s] ? ", text);
     std::fflush(stdout);
-    if (lnin(line, sizeof line, false, true) && line[0]) {
-      const std::size_t n = std::min(std::strlen(line), vinstr - 1);
-      std::memcpy(text, line, n);
-      text[n] = '\0';
-    }
+    char line[vinstr];
+    if (lnin(line, sizeof line, true) && line[0])
+      std::memcpy(text, line, std::strlen(line) + 1);
     return;
   }
   if (t < tchar || t > tdouble) {
@@ -137,7 +133,6 @@ void vin(const char* label, void* target, const char* spec, double def,
   else
     std::printf("] ? ");
   std::fflush(stdout);
-  lnin(line, sizeof line, t != tchar, true);
   value v{};
-  store(target, t, scan(line, t, v) ? v : d);
+  store(target, t, answer(t, v) ? v : d);
 }

@@ -3,8 +3,7 @@
 
 #include <cstddef>
 
-// Room a text target of vin must have: answers longer than this are cut
-// to fit.
+// Room a text target of vin must have: longer answers are cut to fit.
 constexpr std::size_t vinstr = 40;
 
 // Asks "label [default units] ? " and reads one answer line into the value

@@ -172,6 +172,30 @@ TEST(vin, long_lines_are_read_whole) {
             "a [1] ? " + in.substr(0, 100001) + "b [1] ? " + in.substr(100001));
 }
 
+TEST(vin, numbers_longer_than_any_room_are_read_whole) {
+  const std::string zeros(5000, '0');
+  const struct {
+    std::string in;
+    double want;
+  } reals[] = {
+      {"1" + zeros + "e-5000\n", 1.0},
+      {"0." + zeros + "1e5001\n", 1.0},
+      {zeros + "12.5\n", 12.5},
+      {"-" + zeros + "5e" + zeros + "1\n", -50.0},
+      {"1e" + zeros + "\n", 1.0},
+  };
+  for (const auto& c : reals) {
+    double d = 0;
+    ask(c.in, d, "lf", 30.0);
+    EXPECT_EQ(d, c.want) << c.in.substr(0, 20);
+  }
+  std::int16_t i = 0;
+  ask(zeros + "70000\n", i, "hd", 0);
+  EXPECT_EQ(i, 4464);
+  ask("-" + zeros + "5\n", i, "d", 0);
+  EXPECT_EQ(i, -5);
+}
+
 TEST(vin, an_answer_ends_at_a_nul_byte) {
   const std::string in(
       "5\0"

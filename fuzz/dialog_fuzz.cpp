@@ -7,7 +7,12 @@
 #include <cstring>
 #include <iterator>
 
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
 #include "dialog/cf.h"
+#include "dialog/scan.h"
 #include "dialog/vin.h"
 #include "dialog/vpr.h"
 #include "platform/fake.h"
@@ -21,6 +26,23 @@ constexpr const char* specs[] = {
     "s",       "%s = ",   "%5d",  "%-8lu|",   "%+hd",   "d\n",    "q",   "h",
     "%08.3lf", "%.0le",   "%#lg", "%12.10lf",
 };
+
+// The short text of an answer that the C library can read whole must read
+// to the same value.
+void samevalue(const std::uint8_t* data, std::size_t size) {
+  const std::string line(reinterpret_cast<const char*>(data), size);
+  if (line.find_first_of(std::string("\n\0", 2)) != std::string::npos) return;
+  numscan s;
+  scanbegin(s, true);
+  for (char c : line) scanput(&s, c);
+  const char* text = scanned(s);
+  if (!text) return;
+  const double a = std::strtod(text, nullptr);
+  const double b = std::strtod(line.c_str(), nullptr);
+  if (std::isnan(a) != std::isnan(b) || (!std::isnan(a) && a != b) ||
+      std::signbit(a) != std::signbit(b))
+    std::abort();
+}
 
 }  // namespace
 
@@ -42,5 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   vin("x", &v, spec, def, "mm");
   vpr("", &v, spec);
   vin("y", &v, spec, def, "");
+  samevalue(data + 9, size - 9);
   return 0;
 }
