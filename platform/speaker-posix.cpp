@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "pit.h"
+#include "speaker.h"
 #include "terminal.h"
 
 void speaker(std::uint16_t divisor) {

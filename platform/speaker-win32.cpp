@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "pit.h"
+#include "speaker.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The speaker as each platform sounds it, driven by the port writes that
-// pit.cpp decodes.
+// ports.cpp decodes.
 #pragma once
 
 #include <cstdint>

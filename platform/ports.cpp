@@ -2,8 +2,8 @@
 // divisor, written low byte then high byte to 0x42 after a mode byte to
 // 0x43, and the gate bits of 0x61, which sound the speaker when both are
 // set.
-#include "pit.h"
 #include "ports.h"
+#include "speaker.h"
 
 namespace {
 

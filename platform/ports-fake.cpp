@@ -1,3 +1,5 @@
+// The ports for tests: port 0x61 keeps what was written to it, and every
+// access is recorded in portlog for the test to read back.
 #include "fake.h"
 #include "ports.h"
 

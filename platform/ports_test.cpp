@@ -1,10 +1,10 @@
-#include "pit.h"
+#include "ports.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "ports.h"
+#include "speaker.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ void speaker(std::uint16_t divisor) {
   sounded.push_back(divisor);
 }
 
-TEST(pit, the_gate_sounds_the_divisor_written_low_byte_first) {
+TEST(ports, the_gate_sounds_the_divisor_written_low_byte_first) {
   sounded.clear();
   outport(0x43, 0xB6);
   outport(0x42, 0x97);
@@ -31,7 +31,7 @@ TEST(pit, the_gate_sounds_the_divisor_written_low_byte_first) {
   EXPECT_EQ(inport(0x61) & 0x03, 0);
 }
 
-TEST(pit, a_mode_byte_starts_the_divisor_afresh) {
+TEST(ports, a_mode_byte_starts_the_divisor_afresh) {
   sounded.clear();
   outport(0x43, 0xB6);
   outport(0x42, 0x34);  // a low byte without its high byte
