@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "cf.h"
 #include "lnin.h"
@@ -12,17 +13,6 @@
 #include "vpr.h"
 
 namespace {
-
-// One value of any type code but text.
-union value {
-  std::int8_t c;
-  std::int16_t s;
-  std::uint16_t us;
-  std::int32_t l;
-  std::uint32_t ul;
-  float f;
-  double d;
-};
 
 // The whole part of x reduced to its low bits, as two's complement does;
 // fmod is exact, so this holds for every finite double. Infinities and NaN
@@ -35,76 +25,42 @@ std::uint64_t lowbits(double x, int bits) {
   return static_cast<std::uint64_t>(r);
 }
 
-// Stores the whole number w (taken modulo 2 to the width) in v's member
-// for type code t.
-void setint(value& v, std::int8_t t, std::uint64_t w) {
-  switch (t) {
-    case tchar:
-      v.c = static_cast<std::int8_t>(w);
-      break;
-    case tshort:
-    case tint:
-      v.s = static_cast<std::int16_t>(w);
-      break;
-    case tushort:
-    case tuint:
-      v.us = static_cast<std::uint16_t>(w);
-      break;
-    case tlong:
-      v.l = static_cast<std::int32_t>(w);
-      break;
-    default:
-      v.ul = static_cast<std::uint32_t>(w);
-  }
-}
-
-int width(std::int8_t t) {
-  return t == tchar ? 8 : t <= tuint ? 16 : 32;
-}
-
-value convert(std::int8_t t, double def) {
-  value v{};
-  if (t == tfloat)
-    v.f = static_cast<float>(def);
-  else if (t == tdouble)
-    v.d = def;
+// The default in the type T of the target: a whole number taken modulo 2 to
+// the width of T, or the nearest float.
+template <class T>
+T convert(double def) {
+  if constexpr (std::is_floating_point_v<T>)
+    return static_cast<T>(def);
   else
-    setint(v, t, lowbits(def, width(t)));
-  return v;
+    return static_cast<T>(lowbits(def, static_cast<int>(8 * sizeof(T))));
 }
 
-// Reads the answer into v with the conversion for t, as scanf would; false
-// when the answer holds no value. Integers beyond 64 bits saturate before
-// they are cut to the width, as the C library's own scan does.
-bool answer(std::int8_t t, value& v) {
+// Reads the answer into v, of code t's type T, with the conversion for t,
+// as scanf would; false when the answer holds no value. Integers beyond 64
+// bits saturate before they are cut to the width, as the C library's own
+// scan does.
+template <class T>
+bool answer(std::int8_t t, T& v) {
   if (t == tchar) {
     char line[2];
     lnin(line, sizeof line, true);
-    v.c = static_cast<std::int8_t>(line[0]);
+    v = static_cast<T>(line[0]);
     return line[0] != '\0';
   }
   numscan s;
-  scanbegin(s, t == tfloat || t == tdouble);
+  scanbegin(s, std::is_floating_point_v<T>);
   lnin(scanput, &s, true);
   const char* num = scanned(s);
   if (!num) return false;
-  if (t == tfloat)
-    v.f = std::strtof(num, nullptr);
-  else if (t == tdouble)
-    v.d = std::strtod(num, nullptr);
-  else if (t == tshort || t == tint || t == tlong)
-    setint(v, t, static_cast<std::uint64_t>(std::strtoll(num, nullptr, 10)));
+  if constexpr (std::is_same_v<T, float>)
+    v = std::strtof(num, nullptr);
+  else if constexpr (std::is_same_v<T, double>)
+    v = std::strtod(num, nullptr);
+  else if constexpr (std::is_signed_v<T>)
+    v = static_cast<T>(std::strtoll(num, nullptr, 10));
   else
-    setint(v, t, std::strtoull(num, nullptr, 10));
+    v = static_cast<T>(std::strtoull(num, nullptr, 10));
   return true;
-}
-
-void store(void* target, std::int8_t t, const value& v) {
-  const std::size_t size = t == tchar     ? 1
-                           : t <= tuint   ? 2
-                           : t == tdouble ? 8
-                                          : 4;
-  std::memcpy(target, &v, size);
 }
 
 }  // namespace
@@ -126,13 +82,17 @@ void vin(const char* label, void* target, const char* spec, double def,
     std::puts("VIN ERROR");
     return;
   }
-  const value d = convert(t, def);
-  vpr("", &d, spec);
-  if (*units)
-    std::printf(" %s] ? ", units);
-  else
-    std::printf("] ? ");
-  std::fflush(stdout);
-  value v{};
-  store(target, t, answer(t, v) ? v : d);
+  bytype(t, [&](auto zero) {
+    using T = decltype(zero);
+    const T d = convert<T>(def);
+    vpr("", &d, spec);
+    if (*units)
+      std::printf(" %s] ? ", units);
+    else
+      std::printf("] ? ");
+    std::fflush(stdout);
+    T v{};
+    if (!answer(t, v)) v = d;
+    std::memcpy(target, &v, sizeof v);
+  });
 }

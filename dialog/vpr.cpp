@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "cf.h"
 #include "ndec.h"
@@ -83,23 +84,32 @@ bool eng(char (&r)[reslen], double x, const char* tail) {
          put(r, f, static_cast<double>(m), e);
 }
 
-// Formats the float or double at v into r.
-bool real(char (&r)[reslen], const void* v, const char* spec, std::int8_t t,
+// Formats the float or double x into r.
+template <class T>
+bool real(char (&r)[reslen], T x, const void* v, const char* spec,
           char (&f)[fmtlen], bool& engform) {
-  const double x = t == tfloat ? *static_cast<const float*>(v)
-                               : *static_cast<const double*>(v);
+  constexpr bool isd = std::is_same_v<T, double>;
   const char* c = convch(spec);
   const char* tail = c ? c + 1 : "";
   if (!std::strchr(spec, '%') &&
-      !put(f, "%%.%d%s%c%s", ndec(v, spec), t == tdouble ? "l" : "", *c, tail))
+      !put(f, "%%.%d%s%c%s", ndec(v, spec), isd ? "l" : "", *c, tail))
     return false;
-  if (!put(r, f, x)) return false;
+  if (!put(r, f, static_cast<double>(x))) return false;
   // Infinities and NaN have no engineering form and stay as printf wrote
   // them.
   engform = std::strpbrk(r, "eE") != nullptr && std::isfinite(x);
   if (!engform) return true;
-  return t == tfloat ? eng<float>(r, x, tail) : eng<double>(r, x, tail);
+  return eng<T>(r, x, tail);
 }
+
+// The argument that printf takes for an integer of type T: int or unsigned
+// for the 8- and 16-bit codes, whose conversions carry no 'l', and long or
+// unsigned long for the 32-bit ones.
+template <class T>
+using printfarg = std::conditional_t<
+    (sizeof(T) < sizeof(std::int32_t)),
+    std::conditional_t<std::is_signed_v<T>, int, unsigned>,
+    std::conditional_t<std::is_signed_v<T>, long, unsigned long>>;
 
 }  // namespace
 
@@ -111,35 +121,17 @@ void vpr(const char* label, const void* v, const char* spec) {
   bool ok = t >= tchar && t <= tdouble &&
             put(f, "%s%s", std::strchr(spec, '%') ? "" : "%", spec);
   if (ok) {
-    switch (t) {
-      case tchar:
-        ok = put(r, f, static_cast<int>(*static_cast<const std::int8_t*>(v)));
-        break;
-      case tstr:
-        ok = put(r, f, static_cast<const char*>(v));
-        break;
-      case tshort:
-      case tint:
-        ok = put(r, f, static_cast<int>(*static_cast<const std::int16_t*>(v)));
-        break;
-      case tushort:
-        ok = put(r, f, static_cast<int>(*static_cast<const std::uint16_t*>(v)));
-        break;
-      case tuint:
-        ok = put(r, f,
-                 static_cast<unsigned>(*static_cast<const std::uint16_t*>(v)));
-        break;
-      case tlong:
-        ok = put(r, f, static_cast<long>(*static_cast<const std::int32_t*>(v)));
-        break;
-      case tulong:
-        ok = put(
-            r, f,
-            static_cast<unsigned long>(*static_cast<const std::uint32_t*>(v)));
-        break;
-      default:
-        ok = real(r, v, spec, t, f, engform);
-    }
+    if (t == tstr)
+      ok = put(r, f, static_cast<const char*>(v));
+    else
+      ok = bytype(t, [&](auto zero) {
+        using T = decltype(zero);
+        const T x = *static_cast<const T*>(v);
+        if constexpr (std::is_floating_point_v<T>)
+          return real(r, x, v, spec, f, engform);
+        else
+          return put(r, f, static_cast<printfarg<T>>(x));
+      });
   }
   if (ok && t > tushort && !engform) ok = group(r, sizeof r);
   if (!ok) {

@@ -16,42 +16,12 @@ namespace {
 
 // What vpr prints for v, converted to the type that spec names.
 std::string shown(const char* label, double v, const char* spec) {
-  union {
-    std::int8_t c;
-    std::int16_t s;
-    std::uint16_t us;
-    std::int32_t l;
-    std::uint32_t ul;
-    float f;
-    double d;
-  } u{};
-  switch (cf(spec)) {
-    case tchar:
-      u.c = static_cast<std::int8_t>(v);
-      break;
-    case tshort:
-    case tint:
-      u.s = static_cast<std::int16_t>(v);
-      break;
-    case tushort:
-    case tuint:
-      u.us = static_cast<std::uint16_t>(v);
-      break;
-    case tlong:
-      u.l = static_cast<std::int32_t>(v);
-      break;
-    case tulong:
-      u.ul = static_cast<std::uint32_t>(v);
-      break;
-    case tfloat:
-      u.f = static_cast<float>(v);
-      break;
-    default:
-      u.d = v;
-  }
-  testing::internal::CaptureStdout();
-  vpr(label, &u, spec);
-  return testing::internal::GetCapturedStdout();
+  return bytype(cf(spec), [&](auto zero) {
+    const auto x = static_cast<decltype(zero)>(v);
+    testing::internal::CaptureStdout();
+    vpr(label, &x, spec);
+    return testing::internal::GetCapturedStdout();
+  });
 }
 
 constexpr double inf = std::numeric_limits<double>::infinity();
