@@ -22,7 +22,7 @@ int slowest() {
       double best = 1e30;
       for (int k = 0; k < 3; ++k) {
         const auto a = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(search(n * 0.0001, nullptr));
+        benchmark::DoNotOptimize(stksearch(n * 0.0001, nullptr));
         const auto b = std::chrono::steady_clock::now();
         best = std::min(best, std::chrono::duration<double>(b - a).count());
       }
@@ -37,14 +37,14 @@ void every_target(benchmark::State& state) {
   blkprep();
   for (auto _ : state)
     for (int n = lo; n <= hi; ++n)
-      benchmark::DoNotOptimize(search(n * 0.0001, nullptr));
+      benchmark::DoNotOptimize(stksearch(n * 0.0001, nullptr));
   state.counters["targets"] = hi - lo + 1;
 }
 BENCHMARK(every_target)->Unit(benchmark::kMillisecond);
 
 void slowest_target(benchmark::State& state) {
   const int n = slowest();
-  for (auto _ : state) benchmark::DoNotOptimize(search(n * 0.0001, nullptr));
+  for (auto _ : state) benchmark::DoNotOptimize(stksearch(n * 0.0001, nullptr));
   state.SetLabel("target " + std::to_string(n / 10000) + "." +
                  std::to_string(10000 + n % 10000).substr(1) + " in");
 }
@@ -54,7 +54,7 @@ BENCHMARK(slowest_target)->Unit(benchmark::kMicrosecond);
 // combinations before it says so.
 void failing_pruned(benchmark::State& state) {
   blkprep();
-  for (auto _ : state) benchmark::DoNotOptimize(search(0.1499, nullptr));
+  for (auto _ : state) benchmark::DoNotOptimize(stksearch(0.1499, nullptr));
 }
 BENCHMARK(failing_pruned)->Unit(benchmark::kMicrosecond);
 

@@ -59,12 +59,12 @@ bool place(int p, int i, double sum, double t) {
 
 }  // namespace
 
-std::uint32_t target(double h) {
+std::uint32_t stktarget(double h) {
   const double n = std::floor(h * 10000.0 + 1e-4);
   return n >= 0 && n <= 4294967295.0 ? static_cast<std::uint32_t>(n) : 0;
 }
 
-int search(double t, bool (*stop)()) {
+int stksearch(double t, bool (*stop)()) {
   halt = stop;
   visits = 0;
   stopped = stop && stop();
@@ -75,14 +75,14 @@ int search(double t, bool (*stop)()) {
 }
 
 void findstack(double h) {
-  const double t = target(h) * 0.0001;
+  const double t = stktarget(h) * 0.0001;
   std::printf(
       "\nBlocks from standard 81 gage block set needed to form stack = "
       "%.4lf in:\n\n",
       t);
   std::fflush(stdout);
   keyson();
-  const int found = search(t, keyhit);
+  const int found = stksearch(t, keyhit);
   keysoff();
   if (found < 0) return;
   if (found == 0) {

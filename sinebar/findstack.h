@@ -17,7 +17,7 @@ extern std::array<std::uint8_t, nblk> used;
 // The height h in whole ten-thousandths of an inch, rounded down. A height
 // less than 1e-8 in below a multiple counts as that multiple: the double
 // nearest a four-decimal height may lie a hair below it.
-std::uint32_t target(double h);
+std::uint32_t stktarget(double h);
 
 // Finds the stack of fewest blocks, each used at most once, whose sizes add
 // up to t within 1e-8; among stacks of that many blocks the one whose
@@ -25,7 +25,7 @@ std::uint32_t target(double h);
 // asked at the start and every so often; when it says yes the search ends.
 // Returns 1 with sel and nsel set, 0 when no stack of up to maxblk blocks
 // matches, -1 when stopped.
-int search(double t, bool (*stop)());
+int stksearch(double t, bool (*stop)());
 
 // Prints the target that h rounds to and the blocks that build it, largest
 // first, or that there is none. A key pressed during the search ends it

@@ -44,7 +44,7 @@ TEST_F(findstack_t, target_rounds_down_but_not_for_a_hair_below_a_multiple) {
       {0.06, 600},          {1.0, 10000},       {0.05, 500},
       {26.5295, 265295},    {0.29999998, 2999}, {0.1501, 1501},
   };
-  for (const auto& c : cases) EXPECT_EQ(target(c.h), c.n) << c.h;
+  for (const auto& c : cases) EXPECT_EQ(stktarget(c.h), c.n) << c.h;
 }
 
 // The counter's own figures: these pin the reference that the search is
@@ -71,7 +71,7 @@ TEST_F(findstack_t, the_counter_reaches_the_known_stacks_at_the_known_visit) {
     std::vector<double> b;
     for (int p = 0; p < r.n; ++p) b.push_back(blk[r.sel[p]]);
     EXPECT_EQ(b, c.blocks) << c.t;
-    ASSERT_EQ(search(c.t, nullptr), r.n ? 1 : 0) << c.t;
+    ASSERT_EQ(stksearch(c.t, nullptr), r.n ? 1 : 0) << c.t;
     EXPECT_EQ(found(), std::vector<int>(r.sel, r.sel + r.n)) << c.t;
   }
 }
@@ -106,7 +106,7 @@ TEST_F(findstack_t, matches_the_counter_for_every_target_of_the_set) {
   }
   int mismatches = 0;
   for (int t = lo; t <= hi && mismatches < 10; ++t) {
-    const int r = search(t * 0.0001, nullptr);
+    const int r = stksearch(t * 0.0001, nullptr);
     if (r != (first[t].empty() ? 0 : 1) || (r == 1 && found() != first[t])) {
       ++mismatches;
       ADD_FAILURE() << "target " << t;
@@ -134,5 +134,5 @@ TEST_F(findstack_t, a_height_no_five_blocks_reach_fails_at_once) {
 TEST_F(findstack_t, a_waiting_key_leaves_only_the_heading) {
   fakekey(true);
   EXPECT_EQ(printed(0.4301000002), std::string(heading) + "0.4301 in:\n\n");
-  EXPECT_EQ(search(0.4301, [] { return true; }), -1);
+  EXPECT_EQ(stksearch(0.4301, [] { return true; }), -1);
 }
