@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/testio.h"
+
 TEST(cf, classifies_by_the_letters_it_holds) {
   const struct {
     const char* spec;
@@ -14,17 +16,17 @@ TEST(cf, classifies_by_the_letters_it_holds) {
       {"%.4lf", 9}, {"Lg", 9}, {"lf deg", 9}, {"hf", 6},
   };
   for (const auto& c : cases) {
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(cf(c.spec), c.code) << c.spec;
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.spec;
+    int code = 0;
+    EXPECT_EQ(captured([&] { code = cf(c.spec); }), "") << c.spec;
+    EXPECT_EQ(code, c.code) << c.spec;
   }
 }
 
 TEST(cf, a_spec_without_a_type_letter_is_reported) {
   for (const auto& [spec, code] : {std::pair{"q", -1}, {"h", -3}, {"", -1}}) {
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(cf(spec), code) << spec;
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "cf ERROR\n") << spec;
+    int got = 0;
+    EXPECT_EQ(captured([&] { got = cf(spec); }), cferror) << spec;
+    EXPECT_EQ(got, code) << spec;
   }
 }
 

@@ -5,15 +5,14 @@
 #include <string>
 
 #include "lnin.h"
-#include "platform/fake.h"
+#include "platform/testio.h"
 
 namespace {
 
 int key(const std::string& in, bool tty, std::string* out = nullptr) {
-  fakein(in.data(), in.size(), tty);
-  testing::internal::CaptureStdout();
-  const int k = keyin("mode ? ");
-  const std::string o = testing::internal::GetCapturedStdout();
+  int k = 0;
+  const std::string o = answered(
+      in, [&] { k = keyin("mode ? "); }, tty);
   if (out) *out = o;
   return k;
 }
@@ -44,11 +43,12 @@ TEST(keyin, without_a_terminal_the_key_takes_a_whole_line) {
   EXPECT_EQ(key("\r\n", false), 13);
   // The rest of the key's line is dropped; the next line is the next answer.
   const std::string in = "Xyz\nnext\n";
-  fakein(in.data(), in.size());
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(keyin("mode ? "), 'x');
+  int k = 0;
   char line[16];
-  lnin(line, sizeof line, false);
-  testing::internal::GetCapturedStdout();
+  answered(in, [&] {
+    k = keyin("mode ? ");
+    lnin(line, sizeof line, false);
+  });
+  EXPECT_EQ(k, 'x');
   EXPECT_STREQ(line, "next");
 }

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/fake.h"
+#include "platform/testio.h"
 
 namespace {
 
@@ -17,10 +17,16 @@ namespace {
 template <class T>
 std::string ask(const std::string& in, T& target, const char* spec, double def,
                 const char* units = "", const char* label = "x") {
-  fakein(in.data(), in.size());
-  testing::internal::CaptureStdout();
-  vin(label, &target, spec, def, units);
-  return testing::internal::GetCapturedStdout();
+  return answered(in, [&] { vin(label, &target, spec, def, units); });
+}
+
+// Runs vin for the doubles a and b, both with the default 1, with the
+// given answers as standard input, and returns what it printed.
+std::string asktwo(const std::string& in, double& a, double& b) {
+  return answered(in, [&] {
+    vin("a", &a, "lf", 1.0, "");
+    vin("b", &b, "lf", 1.0, "");
+  });
 }
 
 constexpr double inf = std::numeric_limits<double>::infinity();
@@ -150,7 +156,7 @@ TEST(vin, text_targets_keep_their_content_on_an_empty_answer) {
 
 TEST(vin, a_spec_it_cannot_classify_reads_nothing) {
   double d = 3;
-  EXPECT_EQ(ask("12\n", d, "q", 5.0, "deg"), "x [cf ERROR\nVIN ERROR\n");
+  EXPECT_EQ(ask("12\n", d, "q", 5.0, "deg"), "x [" + cferror + "VIN ERROR\n");
   EXPECT_EQ(d, 3);
 }
 
@@ -159,13 +165,9 @@ TEST(vin, long_lines_are_read_whole) {
   // behind any number of blanks is still read.
   const std::string in =
       std::string(100000, '9') + "\n" + std::string(10000, ' ') + "12.5\n";
-  fakein(in.data(), in.size());
   double a = 0;
   double b = 0;
-  testing::internal::CaptureStdout();
-  vin("a", &a, "lf", 1.0, "");
-  vin("b", &b, "lf", 1.0, "");
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = asktwo(in, a, b);
   EXPECT_EQ(a, inf);
   EXPECT_EQ(b, 12.5);
   EXPECT_EQ(out,
@@ -201,13 +203,9 @@ TEST(vin, an_answer_ends_at_a_nul_byte) {
       "5\0"
       "7\n8\n",
       5);
-  fakein(in.data(), in.size());
   double a = 0;
   double b = 0;
-  testing::internal::CaptureStdout();
-  vin("a", &a, "lf", 1.0, "");
-  vin("b", &b, "lf", 1.0, "");
-  testing::internal::GetCapturedStdout();
+  asktwo(in, a, b);
   EXPECT_EQ(a, 5.0);
   EXPECT_EQ(b, 8.0);
 }

@@ -11,6 +11,7 @@
 
 #include "cf.h"
 #include "ndec.h"
+#include "platform/testio.h"
 
 namespace {
 
@@ -18,9 +19,7 @@ namespace {
 std::string shown(const char* label, double v, const char* spec) {
   return bytype(cf(spec), [&](auto zero) {
     const auto x = static_cast<decltype(zero)>(v);
-    testing::internal::CaptureStdout();
-    vpr(label, &x, spec);
-    return testing::internal::GetCapturedStdout();
+    return captured([&] { vpr(label, &x, spec); });
   });
 }
 
@@ -96,7 +95,7 @@ TEST(vpr, label_and_newline) {
 }
 
 TEST(vpr, a_spec_it_cannot_classify_prints_only_the_errors) {
-  EXPECT_EQ(shown("x", 0.25, "q"), "cf ERROR\nvpr ERROR\n");
+  EXPECT_EQ(shown("x", 0.25, "q"), cferror + "vpr ERROR\n");
 }
 
 TEST(vpr, a_result_too_long_for_its_room_is_an_error_not_a_cut_value) {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/fake.h"
+#include "platform/testio.h"
 
 TEST(blocks, preparation_keeps_the_stored_order_and_totals_the_set) {
   const auto stored = blk;
@@ -28,25 +28,20 @@ TEST(blocks, preparation_sorts_a_table_out_of_order) {
 
 TEST(blocks, heights_outside_the_set_sound_the_alarm_and_say_why) {
   blkprep();
-  const std::string small =
-      "required stack size smaller than smallest available block\n\n";
-  const std::string large =
-      "required stack size larger than total length of all blocks\n\n";
-  const std::string none = "\nCAN'T FIND A SOLUTION\n\n";
   const struct {
     double h;
     std::string want;  // empty: the height is passed to the search
   } cases[] = {
-      {0.05, ""},    {0.0499, small}, {-2.0, small},     {-INFINITY, small},
-      {26.5295, ""}, {26.53, large},  {INFINITY, large}, {NAN, none},
+      {0.05, ""},           {0.0499, toosmall},
+      {-2.0, toosmall},     {-INFINITY, toosmall},
+      {26.5295, ""},        {26.53, toolarge},
+      {INFINITY, toolarge}, {NAN, nosolution},
   };
   for (const auto& c : cases) {
     fakeports(0);
-    testing::internal::CaptureStdout();
-    blkchk(c.h);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = captured([&] { blkchk(c.h); });
     if (c.want.empty()) {
-      EXPECT_EQ(out.rfind("\nBlocks from standard 81", 0), 0u) << c.h;
+      EXPECT_EQ(out.rfind(stackhead, 0), 0u) << c.h;
       EXPECT_EQ(nportio, 0u) << c.h;
     } else {
       EXPECT_EQ(out, c.want) << c.h;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "odometer.h"
-#include "platform/fake.h"
+#include "platform/testio.h"
 
 namespace {
 
@@ -24,13 +24,8 @@ std::vector<int> found() {
 }
 
 std::string printed(double h) {
-  testing::internal::CaptureStdout();
-  findstack(h);
-  return testing::internal::GetCapturedStdout();
+  return captured([&] { findstack(h); });
 }
-
-const char heading[] =
-    "\nBlocks from standard 81 gage block set needed to form stack = ";
 
 }  // namespace
 
@@ -116,23 +111,21 @@ TEST_F(findstack_t, matches_the_counter_for_every_target_of_the_set) {
 
 TEST_F(findstack_t, prints_the_heading_and_the_blocks_largest_first) {
   EXPECT_EQ(printed(0.4301000002),
-            std::string(heading) + "0.4301 in:\n\n0.2000\n0.1300\n0.1001\n");
-  EXPECT_EQ(printed(0.3), std::string(heading) + "0.3000 in:\n\n0.3000\n");
-  EXPECT_EQ(printed(0.15), std::string(heading) + "0.1500 in:\n\n0.1500\n");
-  EXPECT_EQ(
-      printed(4.3301270189),
-      std::string(heading) + "4.3301 in:\n\n4.0000\n0.1300\n0.1001\n0.1000\n");
+            stackhead + "0.4301 in:\n\n0.2000\n0.1300\n0.1001\n");
+  EXPECT_EQ(printed(0.3), stackhead + "0.3000 in:\n\n0.3000\n");
+  EXPECT_EQ(printed(0.15), stackhead + "0.1500 in:\n\n0.1500\n");
+  EXPECT_EQ(printed(4.3301270189),
+            stackhead + "4.3301 in:\n\n4.0000\n0.1300\n0.1001\n0.1000\n");
 }
 
 TEST_F(findstack_t, a_height_no_five_blocks_reach_fails_at_once) {
-  const std::string fail = "\nCAN'T FIND A SOLUTION\n\n";
-  EXPECT_EQ(printed(0.06), std::string(heading) + "0.0600 in:\n\n" + fail);
-  EXPECT_EQ(printed(11.0), std::string(heading) + "11.0000 in:\n\n" + fail);
-  EXPECT_EQ(printed(26.5295), std::string(heading) + "26.5295 in:\n\n" + fail);
+  EXPECT_EQ(printed(0.06), stackhead + "0.0600 in:\n\n" + nosolution);
+  EXPECT_EQ(printed(11.0), stackhead + "11.0000 in:\n\n" + nosolution);
+  EXPECT_EQ(printed(26.5295), stackhead + "26.5295 in:\n\n" + nosolution);
 }
 
 TEST_F(findstack_t, a_waiting_key_leaves_only_the_heading) {
   fakekey(true);
-  EXPECT_EQ(printed(0.4301000002), std::string(heading) + "0.4301 in:\n\n");
+  EXPECT_EQ(printed(0.4301000002), stackhead + "0.4301 in:\n\n");
   EXPECT_EQ(stksearch(0.4301, [] { return true; }), -1);
 }

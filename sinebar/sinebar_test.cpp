@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/testio.h"
+
 namespace {
 
 // The command that starts the program; SINEBAR_RUN may name another, such
@@ -55,9 +57,6 @@ const std::string mode =
 const std::string decimal = "angle in decimal degrees [4.93468141 deg] ? ";
 const std::string dms =
     "degrees [30 deg] ? \nminutes [7 min] ? \nseconds [30 sec] ? \n";
-const std::string heading =
-    "\nBlocks from standard 81 gage block set needed to form stack = ";
-const std::string none = "\nCAN'T FIND A SOLUTION\n\n";
 const std::string units =
     "Stack height measured in same units as roll separation.\n";
 
@@ -81,7 +80,7 @@ std::string errors(const char* el, const char* eh) {
 TEST(sinebar, runs_with_piped_answers_read_like_typed_ones) {
   const std::string dmsrun = title + distance + "\n" + mode + dms +
                              report("5.000000", "30.125000", "2.509441") +
-                             errors("0.006649", "0.013249") + heading +
+                             errors("0.006649", "0.013249") + stackhead +
                              "2.5094 in:\n\n2.0000\n0.3000\n0.1090\n0.1004\n";
   const struct {
     const char* name;
@@ -91,39 +90,37 @@ TEST(sinebar, runs_with_piped_answers_read_like_typed_ones) {
       {"defaults, decimal degrees", "\nd\n\n",
        title + distance + "\n" + mode + decimal + "\n" +
            report("5.000000", "4.934681", "0.430100") +
-           errors("0.000989", "0.011502") + heading +
+           errors("0.000989", "0.011502") + stackhead +
            "0.4301 in:\n\n0.2000\n0.1300\n0.1001\n"},
       {"defaults, deg/min/sec", "\nx\n\n\n\n", dmsrun},
       {"upper-case X", "\nX\n\n\n\n", dmsrun},
       {"60 degrees", "5\nd\n60\n",
        title + distance + "5\n" + mode + decimal + "60\n" +
            report("5.000000", "60.000000", "4.330127") +
-           errors("0.019848", "0.022918") + heading +
+           errors("0.019848", "0.022918") + stackhead +
            "4.3301 in:\n\n4.0000\n0.1300\n0.1001\n0.1000\n"},
       {"90 degrees", "0.3\nd\n90\n",
        title + distance + "0.3\n" + mode + decimal + "90\n" +
-           report("0.300000", "90.000000", "0.300000") + heading +
+           report("0.300000", "90.000000", "0.300000") + stackhead +
            "0.3000 in:\n\n0.3000\n"},
       {"too small", "0.0499\nd\n90\n",
        title + distance + "0.0499\n" + mode + decimal + "90\n" +
-           report("0.049900", "90.000000", "0.049900") +
-           "required stack size smaller than smallest available block\n\n"},
+           report("0.049900", "90.000000", "0.049900") + toosmall},
       {"negative angle", "\nd\n-10\n",
        title + distance + "\n" + mode + decimal + "-10\n" +
            report("5.000000", "-10.000000", "-0.868241") +
-           errors("-0.002021", "0.011636") +
-           "required stack size smaller than smallest available block\n\n"},
+           errors("-0.002021", "0.011636") + toosmall},
       {"too large", "26.53\nd\n90\n",
        title + distance + "26.53\n" + mode + decimal + "90\n" +
-           report("26.530000", "90.000000", "26.530000") +
-           "required stack size larger than total length of all blocks\n\n"},
+           report("26.530000", "90.000000", "26.530000") + toolarge},
       {"beyond five blocks", "11\nd\n90\n",
        title + distance + "11\n" + mode + decimal + "90\n" +
-           report("11.000000", "90.000000", "11.000000") + heading +
-           "11.0000 in:\n\n" + none},
+           report("11.000000", "90.000000", "11.000000") + stackhead +
+           "11.0000 in:\n\n" + nosolution},
       {"not a number", "nan\nd\n\n",
        title + distance + "nan\n" + mode + decimal + "\n" +
-           report("nan", "4.934681", "nan") + errors("nan", "nan") + none},
+           report("nan", "4.934681", "nan") + errors("nan", "nan") +
+           nosolution},
   };
   for (const auto& c : cases) {
     const result r = run(c.in);
@@ -138,14 +135,9 @@ namespace {
 std::string defaults(const std::string& echo) {
   return title + distance + echo + "\n" + mode + decimal + "\n" +
          report("5.000000", "4.934681", "0.430100") +
-         errors("0.000989", "0.011502") + heading +
+         errors("0.000989", "0.011502") + stackhead +
          "0.4301 in:\n\n0.2000\n0.1300\n0.1001\n";
 }
-
-const std::string small =
-    "required stack size smaller than smallest available block\n\n";
-const std::string large =
-    "required stack size larger than total length of all blocks\n\n";
 
 }  // namespace
 
@@ -187,27 +179,28 @@ TEST(sinebar, odd_numbers_give_what_ieee_arithmetic_gives) {
     std::string want;  // everything after the echoed roll distance
   } cases[] = {
       {"1,234", report("1.000000", "4.934681", "0.086020") +
-                    errors("0.004947", "0.057509") + heading +
-                    "0.0860 in:\n\n" + none},
+                    errors("0.004947", "0.057509") + stackhead +
+                    "0.0860 in:\n\n" + nosolution},
       {"0x1p-3", report("0.125000", "4.934681", "0.010753") +
-                     errors("0.039575", "0.460072") + small},
+                     errors("0.039575", "0.460072") + toosmall},
       {std::string("5\0"
                    "9",
                    3),
        report("5.000000", "4.934681", "0.430100") +
-           errors("0.000989", "0.011502") + heading +
+           errors("0.000989", "0.011502") + stackhead +
            "0.4301 in:\n\n0.2000\n0.1300\n0.1001\n"},
       {"1e999",
-       report("inf", "4.934681", "inf") + errors("nan", "0.000000") + large},
+       report("inf", "4.934681", "inf") + errors("nan", "0.000000") + toolarge},
       {"inf",
-       report("inf", "4.934681", "inf") + errors("nan", "0.000000") + large},
-      {"-1e999",
-       report("-inf", "4.934681", "-inf") + errors("nan", "-0.000000") + small},
-      {"nan", report("nan", "4.934681", "nan") + errors("nan", "nan") + none},
+       report("inf", "4.934681", "inf") + errors("nan", "0.000000") + toolarge},
+      {"-1e999", report("-inf", "4.934681", "-inf") +
+                     errors("nan", "-0.000000") + toosmall},
+      {"nan",
+       report("nan", "4.934681", "nan") + errors("nan", "nan") + nosolution},
       {"0", report("0.000000", "4.934681", "0.000000") + errors("nan", "inf") +
-                small},
+                toosmall},
       {"-0", report("-0.000000", "4.934681", "-0.000000") +
-                 errors("nan", "-inf") + small},
+                 errors("nan", "-inf") + toosmall},
   };
   for (const auto& c : cases) {
     const result r = run(c.in + "\nd\n\n");
@@ -231,8 +224,9 @@ TEST(sinebar, the_largest_roll_distance_prints_whole) {
                  "223118336.000000"
                  "\n"),
       std::string::npos);
-  EXPECT_NE(r.out.find("will cause an angle error of 0.000000 deg\n" + large),
-            std::string::npos);
+  EXPECT_NE(
+      r.out.find("will cause an angle error of 0.000000 deg\n" + toolarge),
+      std::string::npos);
 }
 
 // Output that cannot be written ends the run without a crash or a hang: a
