@@ -26,7 +26,10 @@ int slowest() {
         const auto b = std::chrono::steady_clock::now();
         best = std::min(best, std::chrono::duration<double>(b - a).count());
       }
-      if (best > most) most = best, worst = n;
+      if (best > most) {
+        most = best;
+        worst = n;
+      }
     }
     return worst;
   }();

@@ -5,6 +5,9 @@
 
 namespace {
 
+// The steps of a scan, held in numscan's state: each character either stays
+// in its step, moves the scan on to a later one, or ends the number (done).
+// They live here, not in scan.h, since no caller needs to know them.
 enum : int {
   blanks,    // before the number
   sign,      // after its sign
@@ -69,10 +72,12 @@ void inmantissa(numscan& s, char c) {
     digit(s, c);
   else if (s.real && c == '.' && !s.point)
     s.point = true;
-  else if (s.real && s.ok && l == (hex ? 'p' : 'e'))
-    s.state = expmark, s.ok = false;
-  else
+  else if (s.real && s.ok && l == (hex ? 'p' : 'e')) {
+    s.state = expmark;
+    s.ok = false;  // "1e" wants an exponent digit
+  } else {
     s.state = done;
+  }
 }
 
 void inword(numscan& s, char c) {
@@ -146,10 +151,12 @@ void scanput(void* p, char c) {
       inword(s, c);
       return;
     case payload:
-      if (c == ')')
-        s.ok = true, s.state = done;
-      else if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+      if (c == ')') {
+        s.ok = true;
         s.state = done;
+      } else if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') {
+        s.state = done;
+      }
       return;
     default:
       return;

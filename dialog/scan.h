@@ -3,17 +3,21 @@
 // decides its value is kept in a short text.
 #pragma once
 
-// Significant digits kept of a mantissa. 800 decimal digits, and one more
-// that stands for any nonzero digit after them, round to the same double as
-// the whole mantissa; so do 32 hex digits. More than 25 digits of an
-// integer are beyond every integer type and saturate as all of them would.
+// Significant digits kept of a mantissa. The point halfway between two
+// doubles, where the rounding turns, has at most 768 significant decimal
+// digits (the longest lie at the bottom of the range, where 2 to the
+// -1075 alone has 752); so 800 decimal digits, and one more that stands for any
+// nonzero digit after them, round to the same double as the whole
+// mantissa. A halfway point has at most 15 hex digits, and 32 are kept.
+// More than 25 digits of an integer are beyond every integer type (2 to
+// the 64 has 20) and saturate as all of them would.
 constexpr int keepdec = 800;
 constexpr int keephex = 32;
 constexpr int keepint = 25;
 
 struct numscan {
   bool real;  // a floating-point number, else a decimal integer
-  int state;
+  int state;  // the step reached, one of scan.cpp's: blanks, sign, ... done
   char form;  // 'd' decimal, 'x' hex, 'i' infinity, 'n' NaN
   bool ok;    // what has been read is a whole number
   bool neg;
@@ -23,8 +27,12 @@ struct numscan {
   long long shift;  // the power of the first significant digit's place
   long long expo;   // the exponent written, saturated
   bool eneg;
-  int nd;  // digits kept
+  // The significant digits kept of the mantissa, nd of them, from its first
+  // nonzero digit on; not NUL-terminated.
+  int nd;
   char digs[keepdec];
+  // What scanned gives: beside the digits there are at most a sign, "0x0.",
+  // the sticky 1, the exponent's letter, its 20 characters and the NUL.
   char text[keepdec + 48];
 };
 

@@ -10,7 +10,11 @@ odoresult odometer(double t) {
   int start[10];
   int lim[10];
   int step[10];
-  for (int p = 0; p < maxblk; ++p) start[p] = s, lim[p] = nblk, step[p] = 1;
+  for (int p = 0; p < maxblk; ++p) {
+    start[p] = s;
+    lim[p] = nblk;
+    step[p] = 1;
+  }
   for (int n = 1; n <= maxblk; ++n) {
     for (int p = 0; p < n; ++p) r.sel[p] = start[p];
     for (;;) {
