@@ -5,12 +5,12 @@
 
 // Significant digits kept of a mantissa. The point halfway between two
 // doubles, where the rounding turns, has at most 768 significant decimal
-// digits (the longest lie at the bottom of the range, where 2 to the
-// -1075 alone has 752); so 800 decimal digits, and one more that stands for any
-// nonzero digit after them, round to the same double as the whole
-// mantissa. A halfway point has at most 15 hex digits, and 32 are kept.
-// More than 25 digits of an integer are beyond every integer type (2 to
-// the 64 has 20) and saturate as all of them would.
+// digits (the longest lie at the bottom of the range, where 2 to the -1075
+// alone has 752); so 800 decimal digits, and one more that stands for any
+// nonzero digit after them, round to the same double as the whole mantissa.
+// A halfway point has at most 15 hex digits, and 32 are kept. More than 25
+// digits of an integer are beyond every integer type (2 to the 64 has 20)
+// and saturate as all of them would.
 constexpr int keepdec = 800;
 constexpr int keephex = 32;
 constexpr int keepint = 25;
