@@ -25,7 +25,8 @@ TEST(cf, classifies_by_the_letters_it_holds) {
 TEST(cf, a_spec_without_a_type_letter_is_reported) {
   for (const auto& [spec, code] : {std::pair{"q", -1}, {"h", -3}, {"", -1}}) {
     int got = 0;
-    EXPECT_EQ(captured([&] { got = cf(spec); }), cferror) << spec;
+    EXPECT_EQ(captured([&got, spec = spec] { got = cf(spec); }), cferror)
+        << spec;
     EXPECT_EQ(got, code) << spec;
   }
 }
