@@ -25,8 +25,8 @@ std::uint64_t lowbits(double x, int bits) {
   return static_cast<std::uint64_t>(r);
 }
 
-// The default in the type T of the target: a whole number taken modulo 2 to
-// the width of T, or the nearest float.
+// The default in the type T of the target: for an integer type its whole
+// part taken modulo 2 to the width of T, else the nearest value of T.
 template <class T>
 T convert(double def) {
   if constexpr (std::is_floating_point_v<T>)

@@ -103,8 +103,9 @@ bool real(char (&r)[reslen], T x, const void* v, const char* spec,
 }
 
 // The argument that printf takes for an integer of type T: int or unsigned
-// for the 8- and 16-bit codes, whose conversions carry no 'l', and long or
-// unsigned long for the 32-bit ones.
+// for the 8- and 16-bit types, as the promotion of an argument would give,
+// and long or unsigned long for the 32-bit ones, whose codes scan and show
+// with an 'l'.
 template <class T>
 using printfarg = std::conditional_t<
     (sizeof(T) < sizeof(std::int32_t)),
