@@ -22,7 +22,7 @@ endif()
 set_target_properties(sinebar PROPERTIES CXX_LINKER_LAUNCHER
   "${CMAKE_COMMAND};-E;env;NODE_PATH=${SINEBAR_NODE_PATH}")
 
-set(host ${PROJECT_SOURCE_DIR}/web/library.js ${PROJECT_SOURCE_DIR}/web/node.js
+set(host ${PROJECT_SOURCE_DIR}/web/library.js ${PROJECT_SOURCE_DIR}/web/pre.js
     ${PROJECT_SOURCE_DIR}/web/start.js)
 set_target_properties(sinebar PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${webdir}
@@ -39,8 +39,15 @@ target_link_options(sinebar PRIVATE
   # Standard output and error go to the host (web/library.js).
   -sFILESYSTEM=0
   --js-library ${PROJECT_SOURCE_DIR}/web/library.js
-  --pre-js ${PROJECT_SOURCE_DIR}/web/node.js
+  --pre-js ${PROJECT_SOURCE_DIR}/web/pre.js
   --extern-post-js ${PROJECT_SOURCE_DIR}/web/start.js)
+
+foreach(f index.html page.js page.css)
+  configure_file(web/${f} ${webdir}/${f} COPYONLY)
+endforeach()
+configure_file(${SINEBAR_XTERM}/lib/xterm.js ${webdir}/xterm.js COPYONLY)
+configure_file(${SINEBAR_XTERM}/css/xterm.css ${webdir}/xterm.css COPYONLY)
+configure_file(${SINEBAR_XTERM}/LICENSE ${webdir}/xterm-LICENSE COPYONLY)
 
 install(DIRECTORY ${webdir}/ DESTINATION .)
 set(CPACK_PACKAGE_NAME sinebar)

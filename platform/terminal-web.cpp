@@ -1,6 +1,6 @@
 // The console in a web page or under Node, compiled with emscripten: the
 // JavaScript host that loads the program (web/page.js in the browser,
-// web/node.js under Node) owns the keys, the answer lines and the screen,
+// web/pre.js under Node) owns the keys, the answer lines and the screen,
 // and this file asks it for them.
 //
 // Input has to wait in the browser for keys that come as events, which

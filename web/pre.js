@@ -45,3 +45,18 @@ if (!Module.host && typeof process === 'object' && process.versions &&
     };
   })();
 }
+
+// A run that suspended for input finishes in a later event, where the
+// runtime no longer sees what main returned: the end of the suspended call
+// brings it, and the program then exits with it as a native one would
+// (Module.onExit hears of it).
+Module.postRun = [function () {
+  if (!Asyncify.currData) return;
+  Asyncify.whenDone().then(function (status) {
+    try {
+      exit(status);
+    } catch (e) {
+      if (!(e instanceof ExitStatus)) throw e;
+    }
+  });
+}];
