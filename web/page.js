@@ -122,7 +122,7 @@ function host() {
     // is the keys of its characters, as if typed.
     feed(data) {
       if (data.startsWith('\x1b')) keys.push(data);
-      else keys.push(...Array.from(data).map((c) => (c === '\n' ? '\r' : c)));
+      else for (const c of data) keys.push(c === '\n' ? '\r' : c);
       if (wake && keys.length) {
         const w = wake;
         wake = null;

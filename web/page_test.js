@@ -169,7 +169,7 @@ async function main() {
     '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync',
     `--user-data-dir=${profile}`, '--autoplay-policy=no-user-gesture-required',
-    '--window-size=1000,800'];
+    '--window-size=820,580'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: chromium(), headless: true, args,
@@ -178,7 +178,7 @@ async function main() {
   let failed = 0;
   try {
     const page = await browser.newPage();
-    await page.setViewport({width: 1000, height: 800});
+    await page.setViewport({width: 820, height: 580});
     const problems = [];
     page.on('pageerror', (e) => problems.push(String(e)));
     page.on('console', (m) => {
@@ -228,7 +228,7 @@ async function main() {
           assert.ok(share(0x00aa00) > 0.8, 'mostly green');
           assert.ok(share(0xffff55) > 0.002, 'yellow text');
           const corner = colours(await page.screenshot(
-              {type: 'png', clip: {x: 0, y: 760, width: 1000, height: 40}}));
+              {type: 'png', clip: {x: 0, y: 550, width: 820, height: 30}}));
           assert.strictEqual(corner(0x00aa00), 1, 'a green page');
         }
         console.log(`ok: ${c.name}`);
