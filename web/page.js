@@ -28,6 +28,15 @@ const term = new Terminal({
 });
 term.open(document.getElementById('terminal'));
 
+// All 80 columns on a narrow screen too: a monospace character is about
+// 0.6 of the font size wide.
+function fit() {
+  const size = Math.floor((window.innerWidth - 32) / (80 * 0.6));
+  term.options.fontSize = Math.max(6, Math.min(16, size));
+}
+fit();
+window.addEventListener('resize', fit);
+
 const ended = document.getElementById('ended');
 const again = document.getElementById('again');
 const utf8 = new TextEncoder();
