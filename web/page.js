@@ -41,8 +41,9 @@ const ended = document.getElementById('ended');
 const again = document.getElementById('again');
 const utf8 = new TextEncoder();
 
-// The alarm. A browser lets a page play sound only after a key or a click
-// on it; until then a tone is silent and the run goes on.
+// The alarm. A browser lets a page play sound only once a key or a click
+// of the user's has reached it, so the sound is set up then; until then a
+// tone is silent and the run goes on.
 const audio = {
   ctx: null,
   osc: null,
@@ -181,13 +182,17 @@ function start() {
 }
 
 term.onData((data) => {
-  audio.allow();
   if (current) current.feed(data);
   else if (data === '\r') start();
 });
-term.textarea.addEventListener('keydown', () => audio.allow());
-again.addEventListener('click', () => {
-  audio.allow();
+// Only what the user does lets sound in: not a paste that a script makes.
+const allow = (e) => {
+  if (e.isTrusted) audio.allow();
+};
+term.textarea.addEventListener('keydown', allow);
+document.addEventListener('pointerdown', allow);
+again.addEventListener('click', (e) => {
+  allow(e);
   start();
 });
 

@@ -108,6 +108,17 @@ const cases = [
     alarm: true,
   },
   {
+    // Before a key or a click of the user's the page plays no sound: the
+    // paste here is a script's.
+    name: 'out of range on a page not touched yet: a silent alarm',
+    fresh: true,
+    paste: '26.53\nd90\n',
+    want: title + distance + '26.53\n' + mode + decimal + '90\n' +
+        report('26.530000', '90.000000', '26.530000') +
+        'required stack size larger than total length of all blocks\n\n',
+    alarm: true,
+  },
+  {
     // The keys as typed: the mode key takes no Enter.
     name: 'every answer pasted at once',
     paste: '5\nx30\n7\n30\n',
@@ -168,31 +179,37 @@ async function main() {
   const args = ['--headless', '--disable-gpu', '--disable-quic',
     '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`, '--autoplay-policy=no-user-gesture-required',
     '--window-size=820,580'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: chromium(), headless: true, args,
-    userDataDir: profile,
+    userDataDir: profile,  // a fresh --user-data-dir
   });
   let failed = 0;
   try {
-    const page = await browser.newPage();
-    await page.setViewport({width: 820, height: 580});
     const problems = [];
-    page.on('pageerror', (e) => problems.push(String(e)));
-    page.on('console', (m) => {
-      if (m.type() === 'error') problems.push(m.text());
-    });
-    await page.goto(`http://127.0.0.1:${server.address().port}/`);
-    await page.waitForFunction(() => window.sinebarpage);
+    let page = null;
+    const open = async () => {
+      if (page) await page.close();
+      page = await browser.newPage();
+      await page.setViewport({width: 820, height: 580});
+      page.on('pageerror', (e) => problems.push(String(e)));
+      page.on('console', (m) => {
+        if (m.type() === 'error') problems.push(m.text());
+      });
+      await page.goto(`http://127.0.0.1:${server.address().port}/`);
+      await page.waitForFunction(() => window.sinebarpage);
+    };
 
     for (const [i, c] of cases.entries()) {
       try {
-        if (i > 0) {
+        if (!page || c.fresh) {
+          await open();
+        } else if (i % 2) {
           // A new run, alternately by the button and by Enter.
-          if (i % 2) await page.click('#again');
-          else await page.keyboard.press('Enter');
+          await page.click('#again');
+        } else {
+          await page.keyboard.press('Enter');
         }
         await waitfor(page, distance);
         const tones = await page.evaluate(() => window.sinebarpage.tones.length);
@@ -215,7 +232,8 @@ async function main() {
           const a = t[t.length - 1];
           assert.ok(Math.abs(a.hz - 440) < 1, `440 Hz, not ${a.hz}`);
           assert.ok(a.ms >= 95 && a.ms < 1000, `100 ms, not ${a.ms}`);
-          assert.ok(a.heard, 'the alarm is heard once keys were pressed');
+          assert.strictEqual(a.heard, !c.fresh,
+              'the alarm is heard once a key was pressed on the page');
         } else {
           assert.strictEqual(t.length, tones, 'no alarm');
         }
