@@ -87,15 +87,26 @@ const audio = {
 // The host of one run: what the program asks of its terminal
 // (platform/terminal-web.cpp and web/library.js).
 function host() {
-  const keys = [];  // what each key sent, oldest first, not yet taken
+  // What each key sent, oldest first; those from first on are not taken
+  // yet (a paste of a long text is taken from the front without copying).
+  let keys = [];
+  let first = 0;
+  const take = () => {
+    const k = keys[first++];
+    if (first === keys.length) {
+      keys = [];
+      first = 0;
+    }
+    return k;
+  };
   let wake = null;  // the program waiting for a key
   let rest = new Uint8Array(0);  // a line's bytes not yet read
   let over = false;  // Ctrl-D on an empty line ended the input
 
   function nextkey() {
-    if (keys.length) return Promise.resolve(keys.shift());
+    if (first < keys.length) return Promise.resolve(take());
     return new Promise((resolve) => {
-      wake = () => resolve(keys.shift());
+      wake = () => resolve(take());
     });
   }
 
@@ -133,7 +144,7 @@ function host() {
     feed(data) {
       if (data.startsWith('\x1b')) keys.push(data);
       else for (const c of data) keys.push(c === '\n' ? '\r' : c);
-      if (wake && keys.length) {
+      if (wake && first < keys.length) {
         const w = wake;
         wake = null;
         w();
@@ -153,7 +164,7 @@ function host() {
       return utf8.encode(await nextkey())[0];
     },
     waiting() {
-      return keys.length > 0;
+      return first < keys.length;
     },
     write(fd, bytes) {
       term.write(bytes.slice());  // the program's memory is not kept
@@ -169,7 +180,9 @@ let current = null;  // the host of the run under way, or null once it ended
 
 function start() {
   ended.hidden = true;
-  term.reset();
+  // A full reset, queued behind what the last run wrote: the terminal
+  // takes what is written in slices, and may not have shown it all yet.
+  term.write('\x1bc');
   term.focus();
   current = host();
   sinebar({

@@ -125,6 +125,25 @@ const cases = [
     want: dmsrun,
   },
   {
+    // Its echo is still being shown when the run ends, and a new run
+    // started at once must not show the rest of it.
+    name: 'a new run at once after a long pasted answer',
+    paste: '7'.repeat(20000) + '\nd\n',
+    restart: true,
+    want: title + distance,
+    alarm: true,  // the height is infinite
+  },
+  {
+    // Ctrl-D on an empty line ends the input, as on a terminal: every
+    // answer is then the default.
+    name: 'Ctrl-D',
+    steps: [[distance, '\x04']],
+    want: title + distance + '\n' + mode + decimal + '\n' +
+        report('5.000000', '4.934681', '0.430100') +
+        errors('0.000989', '0.011502') + heading +
+        '0.4301 in:\n\n0.2000\n0.1300\n0.1001\n',
+  },
+  {
     name: 'a key waiting at the search stops it',
     paste: '\nd\n\nq',
     want: title + distance + '\n' + mode + decimal + '\n' +
@@ -147,6 +166,11 @@ async function keys(page, s) {
   for (const c of s) {
     if (c === '\r') await page.keyboard.press('Enter');
     else if (c === '\b') await page.keyboard.press('Backspace');
+    else if (c === '\x04') {
+      await page.keyboard.down('Control');
+      await page.keyboard.press('KeyD');
+      await page.keyboard.up('Control');
+    }
     else await page.keyboard.type(c);
   }
 }
@@ -205,6 +229,8 @@ async function main() {
       try {
         if (!page || c.fresh) {
           await open();
+        } else if (await page.evaluate(() => window.sinebarpage.running())) {
+          // started by the case before
         } else if (i % 2) {
           // A new run, alternately by the button and by Enter.
           await page.click('#again');
@@ -223,9 +249,14 @@ async function main() {
         }
         await page.waitForFunction(() => !window.sinebarpage.running(),
             {timeout: 10000});
+        if (c.restart) {
+          await page.keyboard.press('Enter');
+          await waitfor(page, distance);
+        } else {
+          assert.ok(await page.$eval('#ended', (e) => !e.hidden),
+              'the end of the run is shown');
+        }
         assert.strictEqual(await text(page), c.want);
-        assert.ok(await page.$eval('#ended', (e) => !e.hidden),
-            'the end of the run is shown');
         const t = await page.evaluate(() => window.sinebarpage.tones);
         if (c.alarm) {
           assert.strictEqual(t.length, tones + 1, 'one alarm');
