@@ -232,23 +232,33 @@ TEST(sinebar, the_largest_roll_distance_prints_whole) {
 // Output that cannot be written ends the run without a crash or a hang: a
 // full device or a closed output with status 1, a reader that goes away
 // with the usual SIGPIPE end (128 + 13 in the shell), or on Windows, which
-// has no SIGPIPE, with status 1 too.
+// has no SIGPIPE, with status 1 too. Under Node (SINEBAR_NODE), which
+// ignores SIGPIPE, that is status 1 as well; and Node opens /dev/null in
+// place of a closed standard output before the program starts, so the
+// program cannot see it closed and that case does not apply.
 TEST(sinebar, output_that_cannot_be_written) {
   const std::string base = testing::TempDir() + "sinebar_unwritable";
   // A long answer makes output enough to fill any pipe.
   std::ofstream(base + ".in") << std::string(1 << 20, 'a') << "\nd\n\n";
+  const bool node = std::getenv("SINEBAR_NODE");
+  const bool nosigpipe = node || std::getenv("SINEBAR_WINDOWS");
   const struct {
     const char* name;
     std::string line;  // prints the program's status
     const char* status;
+    bool applies;
   } cases[] = {
-      {"full device", "{ X < IN > /dev/full; echo $?; }", "1\n"},
-      {"closed output", "{ X < IN >&-; echo $?; } 2>/dev/null", "1\n"},
+      {"full device", "{ X < IN > /dev/full; echo $?; }", "1\n", true},
+      {"closed output", "{ X < IN >&-; echo $?; } 2>/dev/null", "1\n", !node},
       {"reader gone",
        "{ { X < IN; echo $? >&3; } | head -c 1 >/dev/null; } 3>&1",
-       std::getenv("SINEBAR_WINDOWS") ? "1\n" : "141\n"},
+       nosigpipe ? "1\n" : "141\n", true},
   };
   for (const auto& c : cases) {
+    if (!c.applies) {
+      std::printf("skipped: %s\n", c.name);
+      continue;
+    }
     std::string line = c.line;
     line.replace(line.find('X'), 1, command());
     line.replace(line.find("IN"), 2, base + ".in");

@@ -1,0 +1,57 @@
+# The program for a web page, and for Node with piped answers, as one
+# JavaScript file that holds its WebAssembly, beside the page that shows it
+# in a terminal:
+#   emcmake cmake -S . -B build-web && cmake --build build-web
+# gives build-web/web/, a folder that any static server serves as it is;
+# `cd build-web && cpack` packs it into a .zip. The terminal comes from the
+# npm packages that `npm ci` puts in web/node_modules.
+set(webdir ${PROJECT_BINARY_DIR}/web)
+set(SINEBAR_XTERM ${PROJECT_SOURCE_DIR}/web/node_modules/@xterm/xterm
+    CACHE PATH "The @xterm/xterm package")
+if(NOT EXISTS ${SINEBAR_XTERM}/lib/xterm.js)
+  message(FATAL_ERROR "No terminal for the page in ${SINEBAR_XTERM}: "
+                      "run `npm ci` in ${PROJECT_SOURCE_DIR}/web first")
+endif()
+
+# The linker's JavaScript optimiser needs acorn, which Debian's node-acorn
+# puts where Node does not look by itself.
+set(SINEBAR_NODE_PATH /usr/share/nodejs CACHE PATH "Where Node finds acorn")
+if(NOT EXISTS ${SINEBAR_NODE_PATH}/acorn)
+  message(WARNING "No acorn in ${SINEBAR_NODE_PATH}: install node-acorn")
+endif()
+set_target_properties(sinebar PROPERTIES CXX_LINKER_LAUNCHER
+  "${CMAKE_COMMAND};-E;env;NODE_PATH=${SINEBAR_NODE_PATH}")
+
+set(host ${PROJECT_SOURCE_DIR}/web/library.js ${PROJECT_SOURCE_DIR}/web/pre.js
+    ${PROJECT_SOURCE_DIR}/web/start.js)
+set_target_properties(sinebar PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${webdir}
+  LINK_DEPENDS "${host}")
+target_link_options(sinebar PRIVATE
+  -O2 -g0
+  # Input waits for the page's key events: see platform/terminal-web.cpp.
+  -sASYNCIFY -sASYNCIFY_IMPORTS=webread,webkey
+  # A factory, sinebar(), that starts a fresh run each time it is called:
+  # the calculator's tables are program-wide and belong to one run.
+  -sMODULARIZE=1 -sEXPORT_NAME=sinebar -sEXIT_RUNTIME=1
+  # The WebAssembly inside the .js: nothing to fetch, under Node neither.
+  -sSINGLE_FILE=1 -sENVIRONMENT=web,node
+  # Standard output and error go to the host (web/library.js).
+  -sFILESYSTEM=0
+  --js-library ${PROJECT_SOURCE_DIR}/web/library.js
+  --pre-js ${PROJECT_SOURCE_DIR}/web/pre.js
+  --extern-post-js ${PROJECT_SOURCE_DIR}/web/start.js)
+
+foreach(f index.html page.js page.css)
+  configure_file(web/${f} ${webdir}/${f} COPYONLY)
+endforeach()
+configure_file(${SINEBAR_XTERM}/lib/xterm.js ${webdir}/xterm.js COPYONLY)
+configure_file(${SINEBAR_XTERM}/css/xterm.css ${webdir}/xterm.css COPYONLY)
+configure_file(${SINEBAR_XTERM}/LICENSE ${webdir}/xterm-LICENSE COPYONLY)
+
+install(DIRECTORY ${webdir}/ DESTINATION .)
+set(CPACK_PACKAGE_NAME sinebar)
+set(CPACK_PACKAGE_VENDOR "sinebar developers")
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME sinebar-${PROJECT_VERSION}-web)
+include(CPack)
