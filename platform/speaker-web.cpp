@@ -3,7 +3,7 @@
 // the first key) and under Node.
 #include <emscripten.h>
 
-#include "pit.h"
+#include "speaker.h"
 
 namespace {
 
