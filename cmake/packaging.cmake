@@ -1,0 +1,89 @@
+# Install and package: the program with its licence; on Unix also the man
+# page, and the changelog and copyright where Debian keeps them.
+include(GNUInstallDirs)
+
+set(SINEBAR_MAINTAINER "sinebar developers <sinebar@localhost>" CACHE STRING
+    "Package maintainer, as: name <address>")
+
+# Every time in a package is the last commit's, so that two builds of one
+# commit give the same bytes. SOURCE_DATE_EPOCH is the usual way to hand a
+# build that time; outside git, the sources' own date stands in.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(epoch $ENV{SOURCE_DATE_EPOCH})
+else()
+  execute_process(COMMAND git log -1 --format=%ct
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(NOT epoch MATCHES "^[0-9]+$")
+    file(TIMESTAMP ${PROJECT_SOURCE_DIR}/CMakeLists.txt epoch "%s" UTC)
+  endif()
+endif()
+
+if(WIN32)
+  # A Windows program is unpacked and run where it lies, its licence beside it.
+  install(TARGETS sinebar RUNTIME DESTINATION .)
+  install(FILES LICENSE DESTINATION .)
+else()
+  install(TARGETS sinebar RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+  configure_file(doc/sinebar.1.in sinebar.1 @ONLY)
+  # The package is native, so its changelog is the program's own, in
+  # Debian's format.
+  configure_file(doc/changelog.in changelog @ONLY)
+  # Debian's machine-readable copyright, its terms taken from LICENSE:
+  # indented a space, a paragraph break as " .".
+  file(READ LICENSE licence)
+  string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" _ "${licence}")
+  set(holder ${CMAKE_MATCH_1})
+  string(REGEX REPLACE "^.*Copyright [^\n]*\n\n" "" terms "${licence}")
+  string(STRIP "${terms}" terms)
+  string(REPLACE "\n\n" "\n.\n" terms "${terms}")
+  string(REPLACE "\n" "\n " terms " ${terms}")
+  configure_file(doc/copyright.in copyright @ONLY)
+
+  # Documentation is compressed as Debian wants it: at most, and with no
+  # name or time in the header.
+  foreach(doc sinebar.1 changelog)
+    execute_process(COMMAND gzip -9n
+      INPUT_FILE ${PROJECT_BINARY_DIR}/${doc}
+      OUTPUT_FILE ${PROJECT_BINARY_DIR}/${doc}.gz COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+  install(FILES ${PROJECT_BINARY_DIR}/sinebar.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_BINARY_DIR}/changelog.gz ${PROJECT_BINARY_DIR}/copyright
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The .tar.gz also carries LICENSE at its top, beside bin/; the .deb has
+  # the copyright file instead.
+  file(COPY LICENSE DESTINATION ${PROJECT_BINARY_DIR}/archive-top)
+endif()
+
+set(CPACK_PACKAGE_NAME sinebar)
+set(CPACK_PACKAGE_VENDOR "sinebar developers")
+set(CPACK_PACKAGE_CONTACT "${SINEBAR_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# Debian shows each line of the description as it stands: kept short.
+set(CPACK_PACKAGE_DESCRIPTION "\
+Asks for the roll distance and the angle of a sine bar, prints the gage
+block stack height and the angle error of a 0.001 error in either
+measure, and picks at most five blocks of the standard 81-piece inch set
+that build the height.")
+set(CPACK_STRIP_FILES ON)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME sinebar-${PROJECT_VERSION}-windows-x86_64)
+else()
+  set(CPACK_GENERATOR DEB TGZ)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_PACKAGE_FILE_NAME sinebar-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
+endif()
+# Read by cpack itself, per generator.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProject.cmake)
+file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} @ONLY CONTENT [[
+set(ENV{SOURCE_DATE_EPOCH} @epoch@)
+if(CPACK_GENERATOR STREQUAL "TGZ")
+  set(CPACK_INSTALLED_DIRECTORIES "@PROJECT_BINARY_DIR@/archive-top;.")
+endif()
+]])
+include(CPack)
