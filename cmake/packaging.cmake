@@ -19,6 +19,10 @@ else()
   endif()
 endif()
 
+# Folders are made as the files are installed, whatever the umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE
+    OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 if(WIN32)
   # A Windows program is unpacked and run where it lies, its licence beside it.
   install(TARGETS sinebar RUNTIME DESTINATION .)
@@ -54,7 +58,8 @@ else()
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # The .tar.gz also carries LICENSE at its top, beside bin/; the .deb has
   # the copyright file instead.
-  file(COPY LICENSE DESTINATION ${PROJECT_BINARY_DIR}/archive-top)
+  file(COPY LICENSE DESTINATION ${PROJECT_BINARY_DIR}/archive-top
+       FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endif()
 
 set(CPACK_PACKAGE_NAME sinebar)
@@ -78,6 +83,7 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_PACKAGE_FILE_NAME sinebar-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
 endif()
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/normalize.cmake)
 # Read by cpack itself, per generator.
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProject.cmake)
 file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} @ONLY CONTENT [[
