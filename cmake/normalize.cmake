@@ -23,7 +23,9 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     execute_process(COMMAND ${strip_nondeterminism} -t zip -T ${epoch} ${package}
                     COMMAND_ERROR_IS_FATAL ANY)
   elseif(package MATCHES "\\.deb$")
-    execute_process(COMMAND ${strip_nondeterminism} --normalizers=+ar -t ar -T ${epoch} ${package}
-                    COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(
+      COMMAND ${strip_nondeterminism} --normalizers=+ar -t ar -T ${epoch}
+              ${package}
+      COMMAND_ERROR_IS_FATAL ANY)
   endif()
 endforeach()
