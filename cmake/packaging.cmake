@@ -5,20 +5,6 @@ include(GNUInstallDirs)
 set(SINEBAR_MAINTAINER "sinebar developers <sinebar@localhost>" CACHE STRING
     "Package maintainer, as: name <address>")
 
-# Every time in a package is the last commit's, so that two builds of one
-# commit give the same bytes. SOURCE_DATE_EPOCH is the usual way to hand a
-# build that time; outside git, the sources' own date stands in.
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(epoch $ENV{SOURCE_DATE_EPOCH})
-else()
-  execute_process(COMMAND git log -1 --format=%ct
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  if(NOT epoch MATCHES "^[0-9]+$")
-    file(TIMESTAMP ${PROJECT_SOURCE_DIR}/CMakeLists.txt epoch "%s" UTC)
-  endif()
-endif()
-
 # Folders are made as the files are installed, whatever the umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE
     OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -92,10 +78,22 @@ else()
   endif()
 endif()
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/normalize.cmake)
-# Read by cpack itself, per generator.
+# Read by cpack itself, per generator. Every time in a package is the last
+# commit's, so that two builds of one commit give the same bytes: it is
+# asked for when cpack runs, as a build folder may outlive a commit, and
+# handed on as SOURCE_DATE_EPOCH, the usual way to give a build that time
+# (one already set wins). Outside git, the sources' own date stands in.
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProject.cmake)
 file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} @ONLY CONTENT [[
-set(ENV{SOURCE_DATE_EPOCH} @epoch@)
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  execute_process(COMMAND git log -1 --format=%ct
+    WORKING_DIRECTORY @PROJECT_SOURCE_DIR@
+    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(NOT epoch MATCHES "^[0-9]+$")
+    file(TIMESTAMP @PROJECT_SOURCE_DIR@/CMakeLists.txt epoch "%s" UTC)
+  endif()
+  set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+endif()
 if(CPACK_GENERATOR STREQUAL "TGZ")
   set(CPACK_INSTALLED_DIRECTORIES "@PROJECT_BINARY_DIR@/archive-top;.")
 elseif(CPACK_GENERATOR STREQUAL "DEB" AND DEFINED CPACK_SINEBAR_LIBDIR)
