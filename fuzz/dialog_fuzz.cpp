@@ -317,26 +317,10 @@ void checkvpr(const char* label, const value& v, const char* spec,
   checkgroups(plain, r, spec);
 }
 
-// Standard input as vin takes it: lines up to a newline, a CR that ends
-// one dropped, the end of input an empty line.
-struct input {
-  const char* p;
-  const char* end;
-};
-
-std::string nextline(input& in, bool& last) {
-  std::string l;
-  last = true;
-  while (in.p < in.end) {
-    const char c = *in.p++;
-    if (c == '\n') {
-      last = false;
-      break;
-    }
-    l += c;
-  }
-  if (!l.empty() && l.back() == '\r') l.pop_back();
-  return l;
+std::string hex(const value& v) {
+  std::string s;
+  for (unsigned char b : v.b) s += format("%02x", b);
+  return s;
 }
 
 // The value vin must store for code t from the double default def.
@@ -346,9 +330,10 @@ value defaulted(const value& old, int t, double def) {
   if (s.k == kind::single || s.k == kind::dbl) {
     setreal(d, s, def);
   } else if (s.k == kind::whole) {
-    // The whole part modulo 2 to the 64, which holds every width: below
-    // 2^53 the double is its own whole part's integer; above, it is a
-    // whole multiple of a power of two.
+    // The whole part in two's complement modulo 2^64, which every width
+    // divides. Below 2^53 it converts directly; above, the double is a
+    // 53-bit integer times a power of two, all of whose bits leave the 64
+    // once that power reaches 64.
     std::uint64_t w = 0;
     if (std::isfinite(def)) {
       int e;
@@ -368,10 +353,10 @@ value defaulted(const value& old, int t, double def) {
 
 // One vin call with its label and units, checked whole: the prompt with the
 // default shown, the answer echoed, and what was stored.
-void checkvin(capture& cap, input& in, value& v, const char* spec, double def,
-              const char* label, const char* units) {
+void checkvin(capture& cap, reading::input& in, value& v, const char* spec,
+              double def, const char* label, const char* units) {
   const value before = v;
-  const input was = in;
+  const reading::input was = in;
   vin(label, v.b, spec, def, units);
   const std::string got = take(cap);
   const int t = code(spec);
@@ -384,8 +369,7 @@ void checkvin(capture& cap, input& in, value& v, const char* spec, double def,
     in = was;  // nothing was read
     return;
   }
-  bool last;
-  const std::string l = nextline(in, last);
+  const std::string l = reading::nextline(in).text;
   const storage& s = stored[t];
   value expect = defaulted(before, t, def);
   const value shown = expect;
@@ -435,7 +419,8 @@ void checkvin(capture& cap, input& in, value& v, const char* spec, double def,
   }
   bool same = std::memcmp(v.b, expect.b, sizeof v.b) == 0;
   if (!same && (s.k == kind::single || s.k == kind::dbl)) {
-    // NaNs need only agree in sign; the bytes outside the value not at all.
+    // NaNs need only agree in sign; the bytes beyond the value must still
+    // be untouched.
     const double a = realat(v, s);
     const double b = realat(expect, s);
     same =
@@ -443,17 +428,7 @@ void checkvin(capture& cap, input& in, value& v, const char* spec, double def,
         std::memcmp(v.b + s.bytes, expect.b + s.bytes, sizeof v.b - s.bytes) ==
             0;
   }
-  if (!same) {
-    char hex[4 * vinstr + 8];
-    std::size_t k = 0;
-    for (unsigned char b : v.b)
-      k += std::snprintf(hex + k, sizeof hex - k, "%02x", b);
-    char wh[4 * vinstr + 8];
-    k = 0;
-    for (unsigned char b : expect.b)
-      k += std::snprintf(wh + k, sizeof wh - k, "%02x", b);
-    fail("vin stored a wrong value", spec, wh, hex);
-  }
+  if (!same) fail("vin stored a wrong value", spec, hex(expect), hex(v));
 }
 
 }  // namespace
@@ -466,8 +441,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::memcpy(v.b, data + 1, 8);
   double def;
   std::memcpy(&def, data + 1, sizeof def);
-  input in{reinterpret_cast<const char*>(data + 9),
-           reinterpret_cast<const char*>(data + size)};
+  reading::input in{reinterpret_cast<const char*>(data + 9),
+                    reinterpret_cast<const char*>(data + size), false};
   fakein(in.p, size - 9);
 
   capture cap;

@@ -1,6 +1,7 @@
-// What an answer line reads as, worked out with the C library's own
-// conversions rather than the program's scanner, so that the fuzz targets
-// can hold the one against the other.
+// How the fuzz targets expect standard input to be read: where an answer
+// line ends, and the number it begins with, worked out with the C
+// library's own conversions rather than the program's scanner, so that the
+// one can be held against the other.
 #pragma once
 
 #include <cctype>
@@ -9,6 +10,36 @@
 #include <string_view>
 
 namespace reading {
+
+// Standard input as the dialogue takes it; tty when it is a terminal.
+struct input {
+  const char* p;
+  const char* end;
+  bool tty;
+};
+
+struct line {
+  std::string text;
+  bool last;  // ended by the end of input, not by a newline
+};
+
+// The next answer line: the bytes up to a newline or the end of input, a CR
+// that ends it dropped. The fake console hands a terminal the same bytes as
+// a pipe, so both modes split lines alike; how a terminal ends a line is
+// decided here alone.
+inline line nextline(input& in) {
+  line l{{}, true};
+  while (in.p < in.end) {
+    const char c = *in.p++;
+    if (c == '\n') {
+      l.last = false;
+      break;
+    }
+    l.text += c;
+  }
+  if (!l.text.empty() && l.text.back() == '\r') l.text.pop_back();
+  return l;
+}
 
 inline bool islow(char c, char l) {
   return std::tolower(static_cast<unsigned char>(c)) == l;

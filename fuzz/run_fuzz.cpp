@@ -80,35 +80,9 @@ double inch(int i) {
   std::abort();
 }
 
-// Standard input as the run takes it.
-struct input {
-  const char* p;
-  const char* end;
-  bool tty;
-};
-
-struct line {
-  std::string text;
-  bool last;  // ended by the end of input, not by a newline
-};
-
-// The next answer line: the bytes up to a newline or the end of input, a CR
-// that ends it dropped. The fake console hands a terminal the same bytes as
-// a pipe, so both modes split lines alike; how a terminal ends a line is
-// decided here alone.
-line nextline(input& in) {
-  line l{{}, true};
-  while (in.p < in.end) {
-    const char c = *in.p++;
-    if (c == '\n') {
-      l.last = false;
-      break;
-    }
-    l.text += c;
-  }
-  if (!l.text.empty() && l.text.back() == '\r') l.text.pop_back();
-  return l;
-}
+using reading::input;
+using reading::line;
+using reading::nextline;
 
 // What shows of an answer after its prompt. A pipe echoes nothing, so the
 // run writes the line and its end; a terminal shows what was typed itself,
