@@ -143,6 +143,8 @@ void checkstack(const std::string& got, std::string_view tail, long n) {
       fail("blocks repeated or out of order", "", got);
     idx.push_back(i);
   }
+  // In whole ten-thousandths a sum within 1e-8 of the target is an exact
+  // one.
   const int k = static_cast<int>(idx.size());
   long sum = 0;
   for (int i : idx) sum += set[i];
