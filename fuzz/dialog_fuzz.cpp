@@ -3,6 +3,7 @@
 // out here: the text shown, and the value or default stored. The first
 // byte picks the specification, the next eight are the value (and the
 // default), the rest are answer lines, each given to vin in turn.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <iterator>
 #include <string>
-#include <string_view>
 
 #include "dialog/vin.h"
 #include "dialog/vpr.h"
@@ -238,6 +238,8 @@ void checkeng(double x, int t, const std::string& got, const char* spec) {
   const long double tol = want * (t == 8 ? 1e-6L : 1e-14L) + 2e-9L;
   if (std::fabs(am - want) > tol)
     fail("the mantissa does not read back", spec, "", got);
+  // A mantissa a hair below 1000 takes the fewest decimals that bring it
+  // back within 1e-9, none, and shows as 1000.
   if (am < 1 || am > 1000 || (am == 1000 && want < 1000 - tol))
     fail("the mantissa is not from 1 to below 1000", spec, "", got);
 }
