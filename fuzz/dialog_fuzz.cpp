@@ -11,7 +11,9 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <type_traits>
 
+#include "dialog/types.h"
 #include "dialog/vin.h"
 #include "dialog/vpr.h"
 #include "fuzz/reading.h"
@@ -27,20 +29,30 @@ constexpr const char* specs[] = {
     "%08.3lf", "%.0le",   "%#lg", "%12.10lf",
 };
 
-// How a value of each type code is stored: its bytes and, for a whole
-// number, whether it is signed. Code 1 is a text in a room of vinstr bytes.
+// How a value of each type code is stored, from the one definition of the
+// codes' types: its bytes and, for a whole number, whether it is signed.
+// Code 1 is a text in a room of vinstr bytes.
 enum class kind { whole, text, single, dbl };
 struct storage {
   kind k;
   std::size_t bytes;
   bool sign;
 };
+template <std::int8_t T>
+constexpr storage whole() {
+  return {kind::whole, sizeof(ctype<T>), std::is_signed_v<ctype<T>>};
+}
 constexpr storage stored[] = {
-    {kind::whole, 1, true},  {kind::text, vinstr, false},
-    {kind::whole, 2, true},  {kind::whole, 2, false},
-    {kind::whole, 2, true},  {kind::whole, 2, false},
-    {kind::whole, 4, true},  {kind::whole, 4, false},
-    {kind::single, 4, true}, {kind::dbl, 8, true},
+    whole<tchar>(),
+    {kind::text, vinstr, false},
+    whole<tshort>(),
+    whole<tushort>(),
+    whole<tint>(),
+    whole<tuint>(),
+    whole<tlong>(),
+    whole<tulong>(),
+    {kind::single, sizeof(ctype<tfloat>), true},
+    {kind::dbl, sizeof(ctype<tdouble>), true},
 };
 
 // The type code of a specification, from the letters it holds.
