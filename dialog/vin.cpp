@@ -8,6 +8,7 @@
 
 #include "cf.h"
 #include "lnin.h"
+#include "platform/terminal.h"
 #include "scan.h"
 #include "vpr.h"
 
@@ -107,32 +108,58 @@ void store(void* target, std::int8_t t, const value& v) {
   std::memcpy(target, &v, size);
 }
 
+// A prompt as it stands on the screen, so that it can be shown again.
+struct question {
+  const char* label;
+  const char* spec;
+  const char* units;
+  const char* text;  // a string target's content, its default
+  std::int8_t t;
+  value d;
+};
+
+// What follows "label [": the default, the units, "] ? ".
+void tail(const question& q) {
+  if (q.t == tstr) {
+    std::printf("%s] ? ", q.text);
+    return;
+  }
+  vpr("", &q.d, q.spec);
+  if (*q.units)
+    std::printf(" %s] ? ", q.units);
+  else
+    std::printf("] ? ");
+}
+
+void again(const void* p) {
+  const question& q = *static_cast<const question*>(p);
+  std::printf("%s [", q.label);
+  tail(q);
+}
+
 }  // namespace
 
 void vin(const char* label, void* target, const char* spec, double def,
          const char* units) {
   std::printf("%s [", label);
   const std::int8_t t = cf(spec);
-  if (t == tstr) {
-    char* text = static_cast<char*>(target);
-    std::printf("%s] ? ", text);
-    std::fflush(stdout);
-    char line[vinstr];
-    if (lnin(line, sizeof line, true) && line[0])
-      std::memcpy(text, line, std::strlen(line) + 1);
-    return;
-  }
-  if (t < tchar || t > tdouble) {
+  if (t != tstr && (t < tchar || t > tdouble)) {
     std::puts("VIN ERROR");
     return;
   }
-  const value d = convert(t, def);
-  vpr("", &d, spec);
-  if (*units)
-    std::printf(" %s] ? ", units);
-  else
-    std::printf("] ? ");
+  char* text = static_cast<char*>(target);
+  const question q{label, spec, units,
+                   text,  t,    t == tstr ? value{} : convert(t, def)};
+  tail(q);
   std::fflush(stdout);
-  value v{};
-  store(target, t, answer(t, v) ? v : d);
+  inprompt(again, &q);
+  if (t == tstr) {
+    char line[vinstr];
+    if (lnin(line, sizeof line, true) && line[0])
+      std::memcpy(text, line, std::strlen(line) + 1);
+  } else {
+    value v{};
+    store(target, t, answer(t, v) ? v : q.d);
+  }
+  inprompt(nullptr, nullptr);
 }

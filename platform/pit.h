@@ -5,5 +5,6 @@
 #include <cstdint>
 
 // Sounds the square wave of the interval timer's input clock divided by
-// divisor, until called again; 0 silences it.
+// divisor, until called again; 0 silences it, and speaker(0) is safe in a
+// signal handler.
 void speaker(std::uint16_t divisor);
