@@ -2,6 +2,7 @@
 // and signal handlers that never leave the terminal out of line mode.
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
@@ -209,29 +210,50 @@ void reshow() {
   std::fflush(stdout);
 }
 
-// Waits at most ms milliseconds (-1: no limit) until standard input has a
-// byte, its end or an error to give; false when the time ran out. The
-// check for a stop and the wait are one step, so that no continue is
-// missed.
-bool await(int ms) {
+// One read of standard input, after a wait of at most ms milliseconds (-1:
+// no limit) for it to have bytes, its end or an error to give: what read
+// gives, or -1 with errno ETIMEDOUT when the time ran out. A stop and fg
+// during the wait show the question again. Bytes that are there are read
+// before a stop can come between, so that they are not left to the shell
+// while the program waits for bytes gone.
+ssize_t readin(void* buf, std::size_t n, int ms) {
+  // A job in the background reads at once: the read stops it, or fails
+  // where it cannot be stopped, as job control has it.
+  if (intty() && tcgetpgrp(STDIN_FILENO) != getpgrp())
+    return read(STDIN_FILENO, buf, n);
+  const sigset_t old = hold();
   for (;;) {
-    const sigset_t old = hold();
     if (resumed) {
       resumed = 0;
       unhold(old);
       reshow();
+      hold();
       continue;
     }
     fd_set in;
     FD_ZERO(&in);
     FD_SET(STDIN_FILENO, &in);
     const timespec t{ms / 1000, (ms % 1000) * 1000000L};
-    const int n = pselect(STDIN_FILENO + 1, &in, nullptr, nullptr,
+    const int r = pselect(STDIN_FILENO + 1, &in, nullptr, nullptr,
                           ms < 0 ? nullptr : &t, &old);
-    const int e = errno;
+    if (r < 0 && errno == EINTR) continue;
+    if (r == 0) {
+      unhold(old);
+      errno = ETIMEDOUT;
+      return -1;
+    }
+    // Bytes that are waiting are read at once; the end of the input, an
+    // error, or bytes another reader took, with the signals let in.
+    int ready = 0;
+    if (r > 0 && ioctl(STDIN_FILENO, FIONREAD, &ready) == 0 && ready > 0) {
+      const ssize_t got = read(STDIN_FILENO, buf, n);
+      const int e = errno;
+      unhold(old);
+      errno = e;
+      return got;
+    }
     unhold(old);
-    if (n >= 0) return n > 0;
-    if (e != EINTR) return true;  // the read reports it
+    return read(STDIN_FILENO, buf, n);
   }
 }
 
@@ -244,8 +266,7 @@ bool retry() {
 bool fill() {
   catchsignals();
   while (!ended) {
-    await(-1);
-    const ssize_t n = read(STDIN_FILENO, ib, sizeof ib);
+    const ssize_t n = readin(ib, sizeof ib, -1);
     if (n > 0) {
       ipos = 0;
       ilen = static_cast<std::size_t>(n);
@@ -263,10 +284,10 @@ bool fill() {
 // limit); -1 when none came.
 int getb(int ms) {
   while (!ended) {
-    if (!await(ms)) return -1;
     unsigned char c;
-    const ssize_t n = read(STDIN_FILENO, &c, 1);
+    const ssize_t n = readin(&c, 1, ms);
     if (n == 1) return c;
+    if (n < 0 && errno == ETIMEDOUT) return -1;
     if (n == 0 || !retry()) {  // a terminal that hung up, or an error
       if (n < 0) err = errno;
       ended = true;
