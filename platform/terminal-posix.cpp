@@ -218,7 +218,8 @@ void reshow() {
 // while the program waits for bytes gone.
 ssize_t readin(void* buf, std::size_t n, int ms) {
   // A job in the background reads at once: the read stops it, or fails
-  // where it cannot be stopped, as job control has it.
+  // where it cannot be stopped, as job control has it. So does a program
+  // whose terminal is not its own, which no job control stops.
   if (intty() && tcgetpgrp(STDIN_FILENO) != getpgrp())
     return read(STDIN_FILENO, buf, n);
   const sigset_t old = hold();
