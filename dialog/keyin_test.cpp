@@ -52,3 +52,12 @@ TEST(keyin, without_a_terminal_the_key_takes_a_whole_line) {
   EXPECT_EQ(k, 'x');
   EXPECT_STREQ(line, "next");
 }
+
+TEST(keyin, after_a_stop_the_prompt_is_shown_again) {
+  for (bool tty : {true, false}) {
+    std::string out;
+    fakestop();
+    EXPECT_EQ(key("x\n", tty, &out), 'x');
+    EXPECT_EQ(out, "mode ? mode ? \n") << "tty " << tty;
+  }
+}

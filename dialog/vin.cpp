@@ -9,6 +9,7 @@
 
 #include "cf.h"
 #include "lnin.h"
+#include "platform/terminal.h"
 #include "scan.h"
 #include "vpr.h"
 
@@ -63,36 +64,72 @@ bool answer(std::int8_t t, T& v) {
   return true;
 }
 
+// A question as it stands on the screen, so that it can be shown again
+// when the program is stopped and continued while it waits.
+struct question {
+  const char* label;
+  const char* spec;
+  const char* units;
+  const void* def;  // the default, in the target's type; for text, the text
+  bool text;
+};
+
+// What follows "label [": the default, for a number its units, and "] ? ".
+void tail(const question& q) {
+  if (q.text) {
+    std::printf("%s] ? ", static_cast<const char*>(q.def));
+    return;
+  }
+  vpr("", q.def, q.spec);
+  if (*q.units)
+    std::printf(" %s] ? ", q.units);
+  else
+    std::printf("] ? ");
+}
+
+void again(const void* p) {
+  const question& q = *static_cast<const question*>(p);
+  std::printf("%s [", q.label);
+  tail(q);
+}
+
+// Puts the rest of the prompt on the screen and reads the answer, with the
+// question kept for as long as the answer is awaited.
+template <class F>
+void ask(const question& q, F&& read) {
+  tail(q);
+  std::fflush(stdout);
+  inprompt(again, &q);
+  read();
+  inprompt(nullptr, nullptr);
+}
+
 }  // namespace
 
 void vin(const char* label, void* target, const char* spec, double def,
          const char* units) {
   std::printf("%s [", label);
   const std::int8_t t = cf(spec);
-  if (t == tstr) {
-    char* text = static_cast<char*>(target);
-    std::printf("%s] ? ", text);
-    std::fflush(stdout);
-    char line[vinstr];
-    if (lnin(line, sizeof line, true) && line[0])
-      std::memcpy(text, line, std::strlen(line) + 1);
+  if (t != tstr && (t < tchar || t > tdouble)) {
+    std::puts("VIN ERROR");
     return;
   }
-  if (t < tchar || t > tdouble) {
-    std::puts("VIN ERROR");
+  if (t == tstr) {
+    char* text = static_cast<char*>(target);
+    ask({label, spec, units, text, true}, [&] {
+      char line[vinstr];
+      if (lnin(line, sizeof line, true) && line[0])
+        std::memcpy(text, line, std::strlen(line) + 1);
+    });
     return;
   }
   bytype(t, [&](auto zero) {
     using T = decltype(zero);
     const T d = convert<T>(def);
-    vpr("", &d, spec);
-    if (*units)
-      std::printf(" %s] ? ", units);
-    else
-      std::printf("] ? ");
-    std::fflush(stdout);
-    T v{};
-    if (!answer(t, v)) v = d;
-    std::memcpy(target, &v, sizeof v);
+    ask({label, spec, units, &d, false}, [&] {
+      T v{};
+      if (!answer(t, v)) v = d;
+      std::memcpy(target, &v, sizeof v);
+    });
   });
 }

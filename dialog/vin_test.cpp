@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/terminal.h"
 #include "platform/testio.h"
 
 namespace {
@@ -208,4 +209,24 @@ TEST(vin, an_answer_ends_at_a_nul_byte) {
   asktwo(in, a, b);
   EXPECT_EQ(a, 5.0);
   EXPECT_EQ(b, 8.0);
+}
+
+TEST(vin, after_a_stop_the_prompt_is_shown_again_whole) {
+  double d = 0;
+  fakestop();
+  EXPECT_EQ(ask("12.5\n", d, "lf", 30.0, "deg", "degrees"),
+            "degrees [30 deg] ? degrees [30 deg] ? 12.5\n");
+  std::int16_t i = 0;
+  fakestop();
+  EXPECT_EQ(ask("\n", i, "d", 1234.0, "", "count"),
+            "count [1,234] ? count [1,234] ? \n");
+  char text[vinstr] = "abc";
+  fakestop();
+  EXPECT_EQ(ask("xyz\n", text, "s", 0, "mm", "name"),
+            "name [abc] ? name [abc] ? xyz\n");
+  // With the answer in, the question is gone (and with it the prompt on
+  // vin's stack): a stop shows nothing.
+  fakestop();
+  fakein("", 0);
+  EXPECT_EQ(captured([] { inbyte(); }), "");
 }

@@ -13,6 +13,11 @@ void fakein(const char* in, std::size_t n, bool tty = false);
 // Whether keyhit finds a key waiting.
 void fakekey(bool waiting);
 
+// The next read of standard input meets a stop and continue (Ctrl-Z, fg)
+// first, after which the question waited under is shown again. The fake's
+// input never fails: inerr is 0.
+void fakestop();
+
 // Port accesses, oldest first.
 struct portio {
   bool out;  // a write; else a read

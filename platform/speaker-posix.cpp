@@ -11,6 +11,8 @@
 #include "speaker.h"
 #include "terminal.h"
 
+// Silence is one ioctl and nothing else, so that a signal handler can ask
+// for it.
 void speaker(std::uint16_t divisor) {
 #ifdef KIOCSOUND
   if (ioctl(STDOUT_FILENO, KIOCSOUND, static_cast<unsigned long>(divisor)) == 0)

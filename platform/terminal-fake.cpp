@@ -7,6 +7,15 @@ const char* input = "";
 std::size_t left = 0;
 bool tty = false;
 bool waiting = false;
+bool stopped = false;
+void (*question)(const void*) = nullptr;
+const void* questionarg = nullptr;
+
+// A stop and continue while the program waits: the question comes again.
+void resume() {
+  if (stopped && question) question(questionarg);
+  stopped = false;
+}
 
 }  // namespace
 
@@ -20,6 +29,10 @@ void fakekey(bool w) {
   waiting = w;
 }
 
+void fakestop() {
+  stopped = true;
+}
+
 bool intty() {
   return tty;
 }
@@ -29,9 +42,19 @@ bool outtty() {
 void scrset() {}
 
 int inbyte() {
+  resume();
   if (left == 0) return -1;
   --left;
   return static_cast<unsigned char>(*input++);
+}
+
+int inerr() {
+  return 0;
+}
+
+void inprompt(void (*show)(const void*), const void* arg) {
+  question = show;
+  questionarg = arg;
 }
 
 int rawkey() {

@@ -57,6 +57,11 @@ EM_JS(int, webkey, (), {
   });
 });
 
+// The errno of a read of standard input that failed; 0 when none did. The
+// page's own input never fails.
+EM_JS(int, weberror, (),
+      { return Module.host.error ? Module.host.error() : 0; });
+
 // Whether a key is waiting, without taking it.
 EM_JS(int, webwaiting, (), { return Module.host.waiting() ? 1 : 0; });
 
@@ -106,6 +111,14 @@ int inbyte() {
   if (ipos == ilen && !fill()) return -1;
   return ib[ipos++];
 }
+
+int inerr() {
+  return weberror();
+}
+
+// Neither a page nor Node stops the program and continues it: nothing to
+// show again.
+void inprompt(void (*)(const void*), const void*) {}
 
 int rawkey() {
   if (ipos < ilen) return ib[ipos++];

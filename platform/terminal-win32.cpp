@@ -5,6 +5,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "terminal.h"
@@ -17,6 +18,7 @@ bool console(DWORD which) {
 }
 
 bool ended = false;
+int err = 0;  // what ended standard input, when it could not be read
 bool binary = false;
 
 }  // namespace
@@ -56,10 +58,21 @@ int inbyte() {
     _setmode(_fileno(stdin), _O_BINARY);
     binary = true;
   }
+  errno = 0;
   const int c = std::getchar();
-  if (c == EOF) ended = true;
+  if (c == EOF) {
+    ended = true;
+    if (std::ferror(stdin)) err = errno ? errno : EIO;
+  }
   return c == EOF ? -1 : c;
 }
+
+int inerr() {
+  return err;
+}
+
+// A console program is never stopped and continued: nothing to show again.
+void inprompt(void (*)(const void*), const void*) {}
 
 int rawkey() {
   if (ended) return 13;  // after the end of input every answer is the default

@@ -1,5 +1,11 @@
 // The whole program, run with its answers piped in, its output compared
 // whole.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -266,4 +272,103 @@ TEST(sinebar, output_that_cannot_be_written) {
     std::system(sh.c_str());
     EXPECT_EQ(slurp(base + ".status"), c.status) << c.name;
   }
+}
+
+// Standard input that cannot be read: one line on standard error, every
+// answer its default as at the end of input (the output is that of an
+// empty input), and status 1. The end of input itself is no error.
+TEST(sinebar, input_that_cannot_be_read_is_an_error) {
+  const std::string base = testing::TempDir() + "sinebar_unreadable";
+  // Node, like its standard output, opens /dev/null in place of a closed
+  // standard input before the program starts.
+  const bool node = std::getenv("SINEBAR_NODE");
+  const struct {
+    const char* name;
+    const char* input;
+    const char* status;
+    bool applies;
+  } cases[] = {
+      {"a directory", "< /", "1\n", true},
+      {"a closed input", "<&-", "1\n", !node},
+      {"the end of input", "< /dev/null", "0\n", true},
+  };
+  for (const auto& c : cases) {
+    if (!c.applies) {
+      std::printf("skipped: %s\n", c.name);
+      continue;
+    }
+    const std::string sh = "sh -c '" + command() + " " + c.input + " > " +
+                           base + ".out 2> " + base + ".err; echo $?' > " +
+                           base + ".status";
+    std::system(sh.c_str());
+    EXPECT_EQ(slurp(base + ".status"), c.status) << c.name;
+    std::string out;
+    for (char ch : slurp(base + ".out"))
+      if (ch != '\r') out += ch;
+    EXPECT_EQ(out, defaults("")) << c.name;
+    const std::string err = slurp(base + ".err");
+    if (c.status[0] == '0') {
+      EXPECT_EQ(err, "") << c.name;
+    } else {
+      EXPECT_EQ(err.rfind("sinebar: standard input: ", 0), 0u) << err;
+      EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    }
+  }
+}
+
+// Input that another program set not to wait (O_NONBLOCK) is waited for:
+// answers that come late are read as they come.
+TEST(sinebar, input_that_does_not_wait_is_waited_for) {
+  int in[2];
+  int out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  fcntl(in[0], F_SETFL, fcntl(in[0], F_GETFL) | O_NONBLOCK);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(in[0], STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    close(in[0]);
+    close(in[1]);
+    close(out[0]);
+    close(out[1]);
+    execl("/bin/sh", "sh", "-c", command().c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  std::string got;
+  // Reads what the program writes for at most ms milliseconds, or until it
+  // has written text.
+  auto collect = [&](int ms, const std::string& text) {
+    pollfd p{out[0], POLLIN, 0};
+    while (got.find(text) == std::string::npos && poll(&p, 1, ms) > 0) {
+      char buf[4096];
+      const ssize_t n = read(out[0], buf, sizeof buf);
+      if (n <= 0) break;
+      got.append(buf, static_cast<std::size_t>(n));
+    }
+  };
+  collect(10000, "? ");   // the first question is waiting
+  collect(100, "never");  // a moment in which a read that does not wait
+                          // would have found nothing
+  const std::string answers = "10\nd\n45\n";
+  // A program that has given up on its input is gone: no SIGPIPE for that.
+  const auto pipes = signal(SIGPIPE, SIG_IGN);
+  EXPECT_EQ(write(in[1], answers.data(), answers.size()),
+            static_cast<ssize_t>(answers.size()));
+  close(in[1]);
+  signal(SIGPIPE, pipes);
+  collect(10000, "never");
+  close(out[0]);
+  int status = -1;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::string shown;
+  for (char c : got)
+    if (c != '\r') shown += c;
+  EXPECT_EQ(shown, run(answers).out);
+  EXPECT_NE(shown.find("Angle = 45.000000 deg"), std::string::npos);
 }

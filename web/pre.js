@@ -5,7 +5,7 @@ if (!Module.host && typeof process === 'object' && process.versions &&
   Module.host = (() => {
     const fs = require('fs');
     // The errno values that the C library knows a failed write by.
-    const errnos = { EBADF: 8, EIO: 29, ENOSPC: 51, EPIPE: 64 };
+    const errnos = { EBADF: 8, EIO: 29, EISDIR: 31, ENOSPC: 51, EPIPE: 64 };
     const pause = new Int32Array(new SharedArrayBuffer(4));
     // A descriptor left non-blocking by whoever started us is waited on.
     const again = (e) => {
@@ -14,6 +14,7 @@ if (!Module.host && typeof process === 'object' && process.versions &&
       return true;
     };
     let ended = false;
+    let failure = 0;  // the errno of a read that failed
     return {
       tty: false,
       read(cap) {
@@ -24,11 +25,15 @@ if (!Module.host && typeof process === 'object' && process.versions &&
             if (n > 0) return b.subarray(0, n);
             ended = true;
           } catch (e) {
-            if (!again(e)) ended = true;  // an input that cannot be read
+            if (!again(e)) {  // an input that cannot be read
+              ended = true;
+              failure = errnos[e.code] || errnos.EIO;
+            }
           }
         }
         return b.subarray(0, 0);
       },
+      error() { return failure; },
       key() { return 13; },
       waiting() { return false; },
       write(fd, bytes) {
