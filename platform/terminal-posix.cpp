@@ -86,9 +86,9 @@ void restore() {
   speaker(0);
 }
 
-// Ends the program with the signal's usual outcome, the terminal restored.
-void onquit(int sig) {
-  restore();
+// Lets sig take its default action, which ends or stops the program, with
+// sig let in for that moment only.
+void bydefault(int sig) {
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
@@ -96,8 +96,15 @@ void onquit(int sig) {
   sigset_t s;
   sigemptyset(&s);
   sigaddset(&s, sig);
-  raise(sig);  // held until its handler lets it in
+  raise(sig);  // held until it is let in
   sigprocmask(SIG_UNBLOCK, &s, nullptr);
+  sigprocmask(SIG_BLOCK, &s, nullptr);
+}
+
+// Ends the program with the signal's usual outcome, the terminal restored.
+void onquit(int sig) {
+  restore();
+  bydefault(sig);
 }
 
 // Ctrl-Z: the shell gets its terminal in line mode; on fg the key question
@@ -106,16 +113,7 @@ void onquit(int sig) {
 void onstop(int) {
   const int e = errno;
   restore();
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  sigaction(SIGTSTP, &dfl, nullptr);
-  sigset_t s;
-  sigemptyset(&s);
-  sigaddset(&s, SIGTSTP);
-  raise(SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &s, nullptr);  // stopped here until continued
-  sigprocmask(SIG_BLOCK, &s, nullptr);
+  bydefault(SIGTSTP);  // stopped in here until continued
   sigaction(SIGTSTP, &stopaction, nullptr);
   if (raw) tcsetattr(STDIN_FILENO, TCSANOW, &now);
   resumed = 1;
