@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <tuple>
 
 // The codes that cf returns. The widths are fixed so that every platform
 // shows, defaults and scans the same values.
@@ -18,48 +19,14 @@ constexpr std::int8_t tulong = 7;
 constexpr std::int8_t tfloat = 8;
 constexpr std::int8_t tdouble = 9;
 
-// The type of one value of code T; text has none, being an array of the
-// caller's.
+// The type of one value of each code, in the order of the codes. Text has
+// no value of its own, being an array of the caller's: its element stands
+// in for it.
+using codetypes =
+    std::tuple<std::int8_t, char, std::int16_t, std::uint16_t, std::int16_t,
+               std::uint16_t, std::int32_t, std::uint32_t, float, double>;
 template <std::int8_t T>
-struct codetype;
-template <>
-struct codetype<tchar> {
-  using type = std::int8_t;
-};
-template <>
-struct codetype<tshort> {
-  using type = std::int16_t;
-};
-template <>
-struct codetype<tushort> {
-  using type = std::uint16_t;
-};
-template <>
-struct codetype<tint> {
-  using type = std::int16_t;
-};
-template <>
-struct codetype<tuint> {
-  using type = std::uint16_t;
-};
-template <>
-struct codetype<tlong> {
-  using type = std::int32_t;
-};
-template <>
-struct codetype<tulong> {
-  using type = std::uint32_t;
-};
-template <>
-struct codetype<tfloat> {
-  using type = float;
-};
-template <>
-struct codetype<tdouble> {
-  using type = double;
-};
-template <std::int8_t T>
-using ctype = typename codetype<T>::type;
+using ctype = std::tuple_element_t<T, codetypes>;
 
 // Calls f with a zero of code t's type, so that one generic lambda handles
 // every code. Callers deal with text and with bad codes first: any code but
