@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/testio.h"
+#include "testmsg.h"
 
 TEST(cf, classifies_by_the_letters_it_holds) {
   const struct {

@@ -10,6 +10,7 @@
 
 #include "platform/terminal.h"
 #include "platform/testio.h"
+#include "testmsg.h"
 
 namespace {
 

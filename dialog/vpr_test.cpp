@@ -12,6 +12,7 @@
 #include "cf.h"
 #include "ndec.h"
 #include "platform/testio.h"
+#include "testmsg.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/testio.h"
+#include "testmsg.h"
 
 TEST(blocks, preparation_keeps_the_stored_order_and_totals_the_set) {
   const auto stored = blk;

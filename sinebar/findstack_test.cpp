@@ -8,6 +8,7 @@
 
 #include "odometer.h"
 #include "platform/testio.h"
+#include "testmsg.h"
 
 namespace {
 

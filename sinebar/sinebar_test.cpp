@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/testio.h"
+#include "testmsg.h"
 
 namespace {
 
