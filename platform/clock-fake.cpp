@@ -1,6 +1,16 @@
 #include "clock.h"
+#include "fake.h"
+
+namespace {
+
+long now = 0;
+
+}  // namespace
 
 long msclock() {
-  static long t = 0;
-  return t++;
+  return now++;
+}
+
+long fakenow() {
+  return now;
 }

@@ -1,6 +1,6 @@
 // A console for tests and fuzzing: standard input from memory, a key that
-// is or is not waiting, speaker ports that record what is written to them,
-// and a clock that moves a millisecond each time it is read.
+// is or is not waiting, speaker ports that record what is written to them
+// and when, and a clock that moves a millisecond each time it is read.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +23,7 @@ struct portio {
   bool out;  // a write; else a read
   int port;
   std::uint8_t value;
+  long ms;  // the clock's count at the access
 };
 constexpr std::size_t maxportio = 64;
 extern portio portlog[maxportio];
@@ -30,3 +31,6 @@ extern std::size_t nportio;
 
 // Forgets the accesses and sets what port 0x61 reads as.
 void fakeports(std::uint8_t gate);
+
+// What the clock will read next, without moving it.
+long fakenow();

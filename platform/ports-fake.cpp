@@ -1,5 +1,6 @@
 // The ports for tests: port 0x61 keeps what was written to it, and every
-// access is recorded in portlog for the test to read back.
+// access is recorded in portlog, with the clock's count, for the test to
+// read back.
 #include "fake.h"
 #include "ports.h"
 
@@ -11,7 +12,7 @@ namespace {
 std::uint8_t gatebits = 0;
 
 void log(bool out, int port, std::uint8_t v) {
-  if (nportio < maxportio) portlog[nportio++] = {out, port, v};
+  if (nportio < maxportio) portlog[nportio++] = {out, port, v, fakenow()};
 }
 
 }  // namespace
