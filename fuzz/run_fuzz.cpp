@@ -235,16 +235,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
             fixed(eH) + " deg\n";
   }
 
-  double total = 0;
-  for (int i = 0; i < nset; ++i) total += inch(i);
-  if (H < inch(nset - 1)) {
-    want += "required stack size smaller than smallest available block\n\n";
-  } else if (H > total) {
-    want += "required stack size larger than total length of all blocks\n\n";
-  } else if (std::isnan(H)) {
+  // The range is judged in ten-thousandths, by the target the search
+  // builds.
+  const double units = std::floor(H * 10000.0 + 1e-4);
+  if (std::isnan(H)) {
     want += none;
+  } else if (units < set[nset - 1]) {
+    want += "required stack size smaller than smallest available block\n\n";
+  } else if (units > whole) {
+    want += "required stack size larger than total length of all blocks\n\n";
   } else {
-    const long t = static_cast<long>(std::floor(H * 10000.0 + 1e-4));
+    const long t = static_cast<long>(units);
     want += heading + fixed(t * 0.0001, 4) + " in:\n\n";
     if (!key) {
       if (got.compare(0, want.size(), want) != 0)

@@ -47,17 +47,19 @@ void alarm() {
 }  // namespace
 
 void blkchk(double h) {
-  if (h < blk[nblk - 1]) {
-    alarm();
-    std::puts("required stack size smaller than smallest available block\n");
-  } else if (h > blktot) {
-    alarm();
-    std::puts("required stack size larger than total length of all blocks\n");
-  } else if (std::isnan(h)) {
-    // Neither test catches a height that is not a number, and no stack
-    // can be sought for it.
+  // The height is judged as the search would build it: one a hair below the
+  // smallest block, which the search counts as that block, is no alarm.
+  const double t = stkheight(h);
+  if (std::isnan(h)) {
+    // No stack can be sought for a height that is not a number.
     alarm();
     std::puts("\nCAN'T FIND A SOLUTION\n");
+  } else if (t < blk[nblk - 1]) {
+    alarm();
+    std::puts("required stack size smaller than smallest available block\n");
+  } else if (t > blktot) {
+    alarm();
+    std::puts("required stack size larger than total length of all blocks\n");
   } else {
     findstack(h);
   }

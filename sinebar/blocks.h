@@ -16,6 +16,6 @@ extern double blktot;
 // Brings blk into descending order and totals it.
 void blkprep();
 
-// Sounds the alarm and says why when no stack can reach height h; else
-// looks for the stack.
+// Sounds the alarm and says why when no stack can reach height h, taken as
+// the search rounds it (stkheight); else looks for the stack.
 void blkchk(double h);

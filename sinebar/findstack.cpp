@@ -60,8 +60,14 @@ bool place(int p, int i, double sum, double t) {
 }  // namespace
 
 std::uint32_t stktarget(double h) {
+  constexpr double top = 4294967295.0;
   const double n = std::floor(h * 10000.0 + 1e-4);
-  return n >= 0 && n <= 4294967295.0 ? static_cast<std::uint32_t>(n) : 0;
+  if (!(n >= 0)) return 0;
+  return n <= top ? static_cast<std::uint32_t>(n) : 4294967295u;
+}
+
+double stkheight(double h) {
+  return stktarget(h) * 0.0001;
 }
 
 int stksearch(double t, bool (*stop)()) {
@@ -75,7 +81,7 @@ int stksearch(double t, bool (*stop)()) {
 }
 
 void findstack(double h) {
-  const double t = stktarget(h) * 0.0001;
+  const double t = stkheight(h);
   std::printf(
       "\nBlocks from standard 81 gage block set needed to form stack = "
       "%.4lf in:\n\n",

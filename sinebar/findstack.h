@@ -16,8 +16,13 @@ extern std::array<std::uint8_t, nblk> used;
 
 // The height h in whole ten-thousandths of an inch, rounded down. A height
 // less than 1e-8 in below a multiple counts as that multiple: the double
-// nearest a four-decimal height may lie a hair below it.
+// nearest a four-decimal height may lie a hair below it. A height below 0,
+// or not a number, gives 0; one beyond the count's range, its largest.
 std::uint32_t stktarget(double h);
+
+// The height that a stack for h must build, in inches: stktarget(h) ten-
+// thousandths. The range check and the search both go by it.
+double stkheight(double h);
 
 // Finds the stack of fewest blocks, each used at most once, whose sizes add
 // up to t within 1e-8; among stacks of that many blocks the one whose

@@ -35,10 +35,25 @@ TEST_F(findstack_t, target_rounds_down_but_not_for_a_hair_below_a_multiple) {
     double h;
     std::uint32_t n;
   } cases[] = {
-      {0.4301000002, 4301}, {0.4301, 4301},     {0.43019, 4301},
-      {2.5094409, 25094},   {0.3, 3000},        {0.15, 1500},
-      {0.06, 600},          {1.0, 10000},       {0.05, 500},
-      {26.5295, 265295},    {0.29999998, 2999}, {0.1501, 1501},
+      {0.4301000002, 4301},
+      {0.4301, 4301},
+      {0.43019, 4301},
+      {2.5094409, 25094},
+      {0.3, 3000},
+      {0.15, 1500},
+      {0.06, 600},
+      {1.0, 10000},
+      {0.05, 500},
+      {26.5295, 265295},
+      {0.29999998, 2999},
+      {0.1501, 1501},
+      // 0.204 x 10000 is 2039.9999999999998 in double arithmetic.
+      {0.204, 2040},
+      // Beyond the count's range.
+      {-0.5, 0},
+      {NAN, 0},
+      {1e300, 4294967295u},
+      {INFINITY, 4294967295u},
   };
   for (const auto& c : cases) EXPECT_EQ(stktarget(c.h), c.n) << c.h;
 }
@@ -125,8 +140,12 @@ TEST_F(findstack_t, a_height_no_five_blocks_reach_fails_at_once) {
   EXPECT_EQ(printed(26.5295), stackhead + "26.5295 in:\n\n" + nosolution);
 }
 
+// Short searches too: the key is looked for before the first combination.
 TEST_F(findstack_t, a_waiting_key_leaves_only_the_heading) {
   fakekey(true);
   EXPECT_EQ(printed(0.4301000002), stackhead + "0.4301 in:\n\n");
-  EXPECT_EQ(stksearch(0.4301, [] { return true; }), -1);
+  EXPECT_EQ(printed(1.0), stackhead + "1.0000 in:\n\n");
+  EXPECT_EQ(printed(0.06), stackhead + "0.0600 in:\n\n");
+  for (double t : {0.4301, 0.05, 0.0599})
+    EXPECT_EQ(stksearch(t, [] { return true; }), -1) << t;
 }

@@ -127,6 +127,12 @@ TEST(sinebar, runs_with_piped_answers_read_like_typed_ones) {
        title + distance + "nan\n" + mode + decimal + "\n" +
            report("nan", "4.934681", "nan") + errors("nan", "nan") +
            nosolution},
+      // The height lies a hair below 0.05, which the search takes it for.
+      {"a hair below the smallest block", "0.0999999999\nd\n30\n",
+       title + distance + "0.0999999999\n" + mode + decimal + "30\n" +
+           report("0.100000", "30.000000", "0.050000") +
+           errors("0.330797", "0.661595") + stackhead +
+           "0.0500 in:\n\n0.0500\n"},
   };
   for (const auto& c : cases) {
     const result r = run(c.in);
