@@ -23,8 +23,9 @@ TEST(keyin, codes_are_signed_bytes_with_letters_folded_to_lower_case) {
   const struct {
     const char* in;
     int want;
-  } cases[] = {{"x", 'x'},     {"X", 'x'},   {"d", 'd'}, {"\r", 13},
-               {"\x82", -126}, {"\xff", -1}, {"[", '['}, {"", 13}};
+  } cases[] = {{"x", 'x'}, {"X", 'x'},     {"d", 'd'},  {"A", 'a'},
+               {"Z", 'z'}, {"@", '@'},     {"[", '['},  {"\r", 13},
+               {"", 13},   {"\x82", -126}, {"\xff", -1}};
   for (bool tty : {true, false})
     for (const auto& c : cases)
       EXPECT_EQ(key(c.in, tty), c.want) << c.in << " tty " << tty;

@@ -48,6 +48,19 @@ TEST(vin, prompt_shows_the_default_and_units_and_echoes_the_answer) {
   EXPECT_EQ(d, 30.0);
 }
 
+// A terminal shows what is typed itself, but not the end of input.
+TEST(vin, on_a_terminal_only_the_end_of_input_is_echoed) {
+  double d = 0;
+  const auto typed = [&](const std::string& in) {
+    return answered(
+        in, [&] { vin("x", &d, "lf", 30.0, ""); }, true);
+  };
+  EXPECT_EQ(typed("12.5\n"), "x [30] ? ");
+  EXPECT_EQ(d, 12.5);
+  EXPECT_EQ(typed(""), "x [30] ? \n");
+  EXPECT_EQ(d, 30.0);
+}
+
 TEST(vin, doubles_scan_as_scanf_would) {
   const struct {
     const char* in;
@@ -76,7 +89,8 @@ TEST(vin, doubles_scan_as_scanf_would) {
   ask("nan(\n", d, "lf", 30.0);
   EXPECT_EQ(d, 30.0);
   ask("-0\n", d, "lf", 30.0);
-  EXPECT_TRUE(d == 0 && std::signbit(d));
+  EXPECT_EQ(d, 0.0);
+  EXPECT_TRUE(std::signbit(d));
 }
 
 TEST(vin, integers_are_cut_to_their_type_width) {
@@ -115,6 +129,8 @@ TEST(vin, integers_are_cut_to_their_type_width) {
   std::uint32_t ul = 0;
   ask("4294967297\n", ul, "lu", 0);
   EXPECT_EQ(ul, 1u);
+  ask("100000000000000000000\n", ul, "lu", 0);  // 21 digits saturate too
+  EXPECT_EQ(ul, 4294967295u);
 }
 
 TEST(vin, defaults_without_a_whole_part_become_zero) {

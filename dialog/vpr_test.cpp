@@ -71,6 +71,20 @@ TEST(vpr, shows_values_with_fewest_decimals_grouping_and_engineering_form) {
       {-2147483648.0, "ld", "-2,147,483,648"},
       {4294967295.0, "lu", "4,294,967,295"},
       {-128, "c", "\x80"},
+      // Around powers of 1000, where the exponent steps by three.
+      {1.0, "le", "1 E0"},
+      {999.0, "le", "999 E0"},
+      {1000.0, "le", "1 E3"},
+      {999999.0, "le", "999.999 E3"},
+      {1e6, "le", "1 E6"},
+      {0.001, "le", "1 E-3"},
+      {0.000999, "le", "999 E-6"},
+      {1e-6, "le", "1 E-6"},
+      // An upper-case E is an exponent form too.
+      {12345.0, "lE", "12.345 E3"},
+      {0.0000123, "G", "12.3 E-6"},
+      {-1e9, "lG", "-1 E9"},
+      {1234567.0, "lG", "1,234,567"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(shown("", c.v, c.spec), c.want) << c.v << " " << c.spec;
