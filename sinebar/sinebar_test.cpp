@@ -32,13 +32,22 @@ std::string slurp(const std::string& path) {
   return s.str();
 }
 
+// s with each CRLF as LF.
+std::string lf(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (s[i] != '\r' || i + 1 == s.size() || s[i + 1] != '\n') out += s[i];
+  return out;
+}
+
 struct result {
   int status;
   std::string out;
 };
 
 // Runs the program with in as its standard input. Line ends are read as
-// LF whatever the platform writes.
+// LF whatever the platform writes; a CR elsewhere, as in an echoed answer,
+// stays.
 result run(const std::string& in) {
   // Named after the test, so that tests run side by side do not meet.
   const std::string base =
@@ -50,10 +59,7 @@ result run(const std::string& in) {
   const std::string cmd =
       command() + " < \"" + inpath + "\" > \"" + outpath + "\"";
   const int status = std::system(cmd.c_str());
-  std::string out;
-  for (char c : slurp(outpath))
-    if (c != '\r') out += c;
-  return {status, out};
+  return {status, lf(slurp(outpath))};
 }
 
 const std::string title = "SINEBAR CALCULATIONS\n\n";
@@ -127,6 +133,20 @@ TEST(sinebar, runs_with_piped_answers_read_like_typed_ones) {
        title + distance + "nan\n" + mode + decimal + "\n" +
            report("nan", "4.934681", "nan") + errors("nan", "nan") +
            nosolution},
+      // inf times 0 is a NaN with its sign bit set on some machines.
+      {"a height that is a negative NaN", "inf\nd\n0\n",
+       title + distance + "inf\n" + mode + decimal + "0\n" +
+           report("inf", "0.000000", "nan") + errors("nan", "0.000000") +
+           nosolution},
+      // The sum is 19.5402224999999... with a 64-bit significand, but
+      // 19.5402225000...02 in double arithmetic.
+      {"deg/min/sec summed with a 64-bit significand", "\nx\n19\n32\n24.801\n",
+       title + distance + "\n" + mode +
+           "degrees [30 deg] ? 19\nminutes [7 min] ? 32\nseconds [30 sec] ? "
+           "24.801\n" +
+           report("5.000000", "19.540222", "1.672343") +
+           errors("0.004067", "0.012159") + stackhead +
+           "1.6723 in:\n\n1.0000\n0.4500\n0.1220\n0.1003\n"},
       // The height lies a hair below 0.05, which the search takes it for.
       {"a hair below the smallest block", "0.0999999999\nd\n30\n",
        title + distance + "0.0999999999\n" + mode + decimal + "30\n" +
@@ -181,7 +201,7 @@ TEST(sinebar, answers_without_a_value_take_the_defaults) {
   for (const auto& c : cases) {
     const result r = run(c.in);
     EXPECT_EQ(r.status, 0) << c.name;
-    EXPECT_TRUE(r.out == c.want) << c.name;
+    EXPECT_EQ(r.out, c.want) << c.name;
   }
 }
 
@@ -203,6 +223,15 @@ TEST(sinebar, odd_numbers_give_what_ieee_arithmetic_gives) {
            "0.4301 in:\n\n0.2000\n0.1300\n0.1001\n"},
       {"1e999",
        report("inf", "4.934681", "inf") + errors("nan", "0.000000") + toolarge},
+      // Exponents beyond every integer type.
+      {"1e99999999999999999999",
+       report("inf", "4.934681", "inf") + errors("nan", "0.000000") + toolarge},
+      {"1e-99999999999999999999", report("0.000000", "4.934681", "0.000000") +
+                                      errors("nan", "inf") + toosmall},
+      // A CR inside the line is no line end; it ends the number.
+      {"5\r0", report("5.000000", "4.934681", "0.430100") +
+                   errors("0.000989", "0.011502") + stackhead +
+                   "0.4301 in:\n\n0.2000\n0.1300\n0.1001\n"},
       {"inf",
        report("inf", "4.934681", "inf") + errors("nan", "0.000000") + toolarge},
       {"-1e999", report("-inf", "4.934681", "-inf") +
@@ -223,104 +252,123 @@ TEST(sinebar, odd_numbers_give_what_ieee_arithmetic_gives) {
   }
 }
 
+// Every digit of the largest values shows, those of the height too.
 TEST(sinebar, the_largest_roll_distance_prints_whole) {
+  const char* l =
+      "100000000000000001097906362944045541740492309677311846336810682903157"
+      "585404911491537163328978494688899061249669721172515611590283743140088"
+      "328307009198146046031271664502933027185697489699588559043338384466165"
+      "001178426897626212945177628091195786707458122783970171784415105291802"
+      "893207873272974885715430223118336.000000";
+  const char* h =
+      "860200000364191517505285855622403886905529513974423657203133422290769"
+      "944355640325244922826946102607424060981774750239839178641363055356798"
+      "010304392032189422252198048903471414019875596078264689963006174739535"
+      "174841563782344437780865996177757331751315428576020464196479871565682"
+      "6184910773087637415329041219584.000000";
   const result r = run("1e308\nd\n\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(
-      r.out.find("Distance between rolls = "
-                 "100000000000000001097906362944045541740492309677311846336810"
-                 "682903157585404911491537163328978494688899061249669721172515"
-                 "611590283743140088328307009198146046031271664502933027185697"
-                 "489699588559043338384466165001178426897626212945177628091195"
-                 "786707458122783970171784415105291802893207873272974885715430"
-                 "223118336.000000"
-                 "\n"),
-      std::string::npos);
-  EXPECT_NE(
-      r.out.find("will cause an angle error of 0.000000 deg\n" + toolarge),
-      std::string::npos);
+  EXPECT_EQ(r.out, title + distance + "1e308\n" + mode + decimal + "\n" +
+                       report(l, "4.934681", h) +
+                       errors("0.000000", "0.000000") + toolarge);
 }
+
+namespace {
+
+// Whether the program runs under Node (SINEBAR_NODE), which opens /dev/null
+// in place of a closed standard input or output before the program starts,
+// so that the program cannot see them closed.
+bool node() {
+  return std::getenv("SINEBAR_NODE") != nullptr;
+}
+
+// A way of running the program: a shell line in which X stands for the
+// program and IN for a file name, and the status the line prints.
+struct way {
+  const char* name;
+  const char* line;
+  const char* status;
+  bool closes;  // it closes a standard stream, which Node cannot show
+};
+
+std::string named(const testing::TestParamInfo<way>& i) {
+  return i.param.name;
+}
+
+// The way's line, run with input for IN; returns what it printed. Files are
+// named after the way, so that ways run side by side do not meet.
+std::string shell(const way& w, const std::string& base,
+                  const std::string& input) {
+  std::string line = w.line;
+  line.replace(line.find('X'), 1, command());
+  for (std::size_t at; (at = line.find("IN")) != std::string::npos;)
+    line.replace(at, 2, input);
+  const std::string sh = "sh -c '" + line + "' > " + base + ".status";
+  std::system(sh.c_str());
+  return slurp(base + ".status");
+}
+
+class unwritable : public testing::TestWithParam<way> {};
+class unreadable : public testing::TestWithParam<way> {};
+
+}  // namespace
 
 // Output that cannot be written ends the run without a crash or a hang: a
 // full device or a closed output with status 1, a reader that goes away
-// with the usual SIGPIPE end (128 + 13 in the shell), or on Windows, which
-// has no SIGPIPE, with status 1 too. Under Node (SINEBAR_NODE), which
-// ignores SIGPIPE, that is status 1 as well; and Node opens /dev/null in
-// place of a closed standard output before the program starts, so the
-// program cannot see it closed and that case does not apply.
-TEST(sinebar, output_that_cannot_be_written) {
-  const std::string base = testing::TempDir() + "sinebar_unwritable";
+// with the usual SIGPIPE end (128 + 13 in the shell), or where there is no
+// SIGPIPE, on Windows (SINEBAR_WINDOWS) and under Node, which ignores it,
+// with status 1 too.
+TEST_P(unwritable, ends_the_run_with_its_status) {
+  const way& w = GetParam();
+  if (w.closes && node()) GTEST_SKIP() << "Node replaces a closed output";
+  const std::string base = testing::TempDir() + "sinebar_unwritable_" + w.name;
   // A long answer makes output enough to fill any pipe.
   std::ofstream(base + ".in") << std::string(1 << 20, 'a') << "\nd\n\n";
-  const bool node = std::getenv("SINEBAR_NODE");
-  const bool nosigpipe = node || std::getenv("SINEBAR_WINDOWS");
-  const struct {
-    const char* name;
-    std::string line;  // prints the program's status
-    const char* status;
-    bool applies;
-  } cases[] = {
-      {"full device", "{ X < IN > /dev/full; echo $?; }", "1\n", true},
-      {"closed output", "{ X < IN >&-; echo $?; } 2>/dev/null", "1\n", !node},
-      {"reader gone",
-       "{ { X < IN; echo $? >&3; } | head -c 1 >/dev/null; } 3>&1",
-       nosigpipe ? "1\n" : "141\n", true},
-  };
-  for (const auto& c : cases) {
-    if (!c.applies) {
-      std::printf("skipped: %s\n", c.name);
-      continue;
-    }
-    std::string line = c.line;
-    line.replace(line.find('X'), 1, command());
-    line.replace(line.find("IN"), 2, base + ".in");
-    const std::string sh = "sh -c '" + line + "' > " + base + ".status";
-    std::system(sh.c_str());
-    EXPECT_EQ(slurp(base + ".status"), c.status) << c.name;
-  }
+  const bool sigpipe = !node() && !std::getenv("SINEBAR_WINDOWS");
+  const std::string status = w.status ? w.status : sigpipe ? "141\n" : "1\n";
+  EXPECT_EQ(shell(w, base, base + ".in"), status);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    sinebar, unwritable,
+    testing::Values(
+        way{"full_device", "{ X < IN > /dev/full; echo $?; }", "1\n", false},
+        way{"closed_output", "{ X < IN >&-; echo $?; } 2>/dev/null", "1\n",
+            true},
+        // The status is SIGPIPE's where there is one.
+        way{"reader_gone",
+            "{ { X < IN; echo $? >&3; } | head -c 1 >/dev/null; } 3>&1",
+            nullptr, false}),
+    named);
 
 // Standard input that cannot be read: one line on standard error, every
 // answer its default as at the end of input (the output is that of an
 // empty input), and status 1. The end of input itself is no error.
-TEST(sinebar, input_that_cannot_be_read_is_an_error) {
-  const std::string base = testing::TempDir() + "sinebar_unreadable";
-  // Node, like its standard output, opens /dev/null in place of a closed
-  // standard input before the program starts.
-  const bool node = std::getenv("SINEBAR_NODE");
-  const struct {
-    const char* name;
-    const char* input;
-    const char* status;
-    bool applies;
-  } cases[] = {
-      {"a directory", "< /", "1\n", true},
-      {"a closed input", "<&-", "1\n", !node},
-      {"the end of input", "< /dev/null", "0\n", true},
-  };
-  for (const auto& c : cases) {
-    if (!c.applies) {
-      std::printf("skipped: %s\n", c.name);
-      continue;
-    }
-    const std::string sh = "sh -c '" + command() + " " + c.input + " > " +
-                           base + ".out 2> " + base + ".err; echo $?' > " +
-                           base + ".status";
-    std::system(sh.c_str());
-    EXPECT_EQ(slurp(base + ".status"), c.status) << c.name;
-    std::string out;
-    for (char ch : slurp(base + ".out"))
-      if (ch != '\r') out += ch;
-    EXPECT_EQ(out, defaults("")) << c.name;
-    const std::string err = slurp(base + ".err");
-    if (c.status[0] == '0') {
-      EXPECT_EQ(err, "") << c.name;
-    } else {
-      EXPECT_EQ(err.rfind("sinebar: standard input: ", 0), 0u) << err;
-      EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
-    }
+TEST_P(unreadable, is_an_error_and_every_answer_the_default) {
+  const way& w = GetParam();
+  if (w.closes && node()) GTEST_SKIP() << "Node replaces a closed input";
+  const std::string base = testing::TempDir() + "sinebar_unreadable_" + w.name;
+  EXPECT_EQ(shell(w, base, base), w.status);
+  EXPECT_EQ(lf(slurp(base + ".out")), defaults(""));
+  const std::string err = slurp(base + ".err");
+  if (w.status[0] == '0') {
+    EXPECT_EQ(err, "");
+  } else {
+    // The reason is the system's own text, which differs between systems.
+    EXPECT_EQ(err.rfind("sinebar: standard input: ", 0), 0u) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
   }
 }
+
+// IN is the base of the output files here.
+INSTANTIATE_TEST_SUITE_P(
+    sinebar, unreadable,
+    testing::Values(
+        way{"directory", "X < / > IN.out 2> IN.err; echo $?", "1\n", false},
+        way{"closed_input", "X <&- > IN.out 2> IN.err; echo $?", "1\n", true},
+        way{"end_of_input", "X < /dev/null > IN.out 2> IN.err; echo $?", "0\n",
+            false}),
+    named);
 
 // Input that another program set not to wait (O_NONBLOCK) is waited for:
 // answers that come late are read as they come.
@@ -371,10 +419,10 @@ TEST(sinebar, input_that_does_not_wait_is_waited_for) {
   close(out[0]);
   int status = -1;
   waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  std::string shown;
-  for (char c : got)
-    if (c != '\r') shown += c;
-  EXPECT_EQ(shown, run(answers).out);
-  EXPECT_NE(shown.find("Angle = 45.000000 deg"), std::string::npos);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(lf(got), title + distance + "10\n" + mode + decimal + "45\n" +
+                         report("10.000000", "45.000000", "7.071068") +
+                         errors("0.005730", "0.008103") + stackhead +
+                         "7.0710 in:\n\n4.0000\n2.0000\n0.9500\n0.1210\n");
 }
