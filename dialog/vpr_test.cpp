@@ -66,6 +66,7 @@ TEST(vpr, shows_values_with_fewest_decimals_grouping_and_engineering_form) {
       {inf, "lf deg", "inf deg"},
       {qnan, "lf", "nan"},
       {4.9406564584124654e-324, "le", "4.940656458 E-324"},
+      {1e-310, "le", "100 E-312"},
       {1e300, "le", "1 E300"},
       {999.5, "%.0le", "999.5 E0"},
       {-2147483648.0, "ld", "-2,147,483,648"},

@@ -252,8 +252,9 @@ TEST(sinebar, odd_numbers_give_what_ieee_arithmetic_gives) {
   }
 }
 
-// Every digit of the largest values shows, those of the height too.
-TEST(sinebar, the_largest_roll_distance_prints_whole) {
+// Every digit of the largest values shows, those of the height and of the
+// errors too.
+TEST(sinebar, the_largest_values_print_whole) {
   const char* l =
       "100000000000000001097906362944045541740492309677311846336810682903157"
       "585404911491537163328978494688899061249669721172515611590283743140088"
@@ -271,6 +272,24 @@ TEST(sinebar, the_largest_roll_distance_prints_whole) {
   EXPECT_EQ(r.out, title + distance + "1e308\n" + mode + decimal + "\n" +
                        report(l, "4.934681", h) +
                        errors("0.000000", "0.000000") + toolarge);
+  // A tiny roll distance makes the errors as large.
+  const char* el =
+      "494691915492528036195606778179774184787749359512642872174797064761307"
+      "404140950546288630267837879370035387953787088348365688001726972995753"
+      "606909843162853583363602290290930582557370299966946539319189109915873"
+      "072079138286675155492951830416703271713066102106567806897071141927529"
+      "1330054000103017938944.000000";
+  const char* eh =
+      "575089415581359453023319564107378767613969698743389511852380781333555"
+      "179693702164434091862463206729728245055533150947496017266012775349911"
+      "399217051663896667579460943558356621601795951693232409884245736575650"
+      "770453360533947116363155569496167305858342961764637129914517840499261"
+      "49823636698731707891712.000000";
+  const result tiny = run("1e-300\nd\n\n");
+  EXPECT_EQ(tiny.status, 0);
+  EXPECT_EQ(tiny.out, title + distance + "1e-300\n" + mode + decimal + "\n" +
+                          report("0.000000", "4.934681", "0.000000") +
+                          errors(el, eh) + toosmall);
 }
 
 namespace {
