@@ -122,6 +122,11 @@ TEST(sinebar, runs_with_piped_answers_read_like_typed_ones) {
        title + distance + "\n" + mode + decimal + "-10\n" +
            report("5.000000", "-10.000000", "-0.868241") +
            errors("-0.002021", "0.011636") + toosmall},
+      // Only an angle of 90 or more has no error lines.
+      {"below -90 degrees", "\nd\n-100\n",
+       title + distance + "\n" + mode + decimal + "-100\n" +
+           report("5.000000", "-100.000000", "-4.924039") +
+           errors("0.064988", "-0.065991") + toosmall},
       {"too large", "26.53\nd\n90\n",
        title + distance + "26.53\n" + mode + decimal + "90\n" +
            report("26.530000", "90.000000", "26.530000") + toolarge},
