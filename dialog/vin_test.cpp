@@ -170,6 +170,8 @@ TEST(vin, text_targets_keep_their_content_on_an_empty_answer) {
   EXPECT_STREQ(t, "def ghi");
   ask(std::string(100, 'z') + "\n", t, "s", 0);
   EXPECT_EQ(std::strlen(t), vinstr - 1);
+  ask("xy\n", t, "s", 0);
+  EXPECT_STREQ(t, "xy");
 }
 
 TEST(vin, a_spec_it_cannot_classify_reads_nothing) {

@@ -116,6 +116,9 @@ TEST(vpr, a_spec_it_cannot_classify_prints_only_the_errors) {
 
 TEST(vpr, a_result_too_long_for_its_room_is_an_error_not_a_cut_value) {
   EXPECT_EQ(shown("", 1.0, "%.2000lf"), "vpr ERROR\n");
+  // The room holds 1023 characters and the NUL.
+  EXPECT_EQ(shown("", 1.0, "%.1021lf"), "1." + std::string(1021, '0'));
+  EXPECT_EQ(shown("", 1.0, "%.1022lf"), "vpr ERROR\n");
 }
 
 TEST(ndec, fewest_decimals_within_the_absolute_threshold) {
