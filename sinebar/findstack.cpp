@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/terminal.h"
 
@@ -60,10 +61,10 @@ bool place(int p, int i, double sum, double t) {
 }  // namespace
 
 std::uint32_t stktarget(double h) {
-  constexpr double top = 4294967295.0;
+  constexpr std::uint32_t top = std::numeric_limits<std::uint32_t>::max();
   const double n = std::floor(h * 10000.0 + 1e-4);
   if (!(n >= 0)) return 0;
-  return n <= top ? static_cast<std::uint32_t>(n) : 4294967295u;
+  return n < top ? static_cast<std::uint32_t>(n) : top;
 }
 
 double stkheight(double h) {
