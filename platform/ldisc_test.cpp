@@ -140,11 +140,7 @@ TEST_F(discipline, answer_lines_are_what_the_screen_shows) {
        {{"\x1b[200~5\r\x1b[201~6\r"}},
        {"5", "6", "<end>"},
        "5\n6\n"},
-      {"Alt with a key is left out",
-       {{"\x1b"
-         "a1\r"}},
-       {"1", "<end>"},
-       "1\n"},
+      {"Alt with a key is left out", {{"\033a1\r"}}, {"1", "<end>"}, "1\n"},
       {"a lone ESC is left out", {{"1\x1b"}, {"2\r"}}, {"12", "<end>"}, "12\n"},
       {"end of file at the start ends the input",
        {{"\x04"
@@ -216,11 +212,7 @@ TEST_F(discipline, a_key_is_its_first_byte_and_the_rest_is_left_out) {
       {"F1 on xterm", {{"\x1bOP9\r"}}, 27, "9"},
       {"F1 on the Linux console", {{"\x1b[[A9\r"}}, 27, "9"},
       {"F5 on xterm", {{"\x1b[15~9\r"}}, 27, "9"},
-      {"Alt-a",
-       {{"\x1b"
-         "a9\r"}},
-       27,
-       "9"},
+      {"Alt-a", {{"\033a9\r"}}, 27, "9"},
       {"a lone ESC", {{"\x1b"}, {"9\r"}}, 27, "9"},
       {"ESC and Enter", {{"\x1b\r"}}, 27, ""},
       {"two bytes of UTF-8",

@@ -119,10 +119,11 @@ std::size_t leftover() {
     }
     const rlimit nocore{0, 0};  // the signals that dump core leave none
     setrlimit(RLIMIT_CORE, &nocore);
-    // LeakSanitizer stops the program's threads by a tracer of its own at
-    // exit; a stop signal for the process group that comes meanwhile stops
-    // the tracer too, and nothing continues it, so a storm of stops could
-    // hang a run there. The piped tests still check the program for leaks.
+    // Run without LeakSanitizer: its check at exit stops the program's
+    // threads under a tracer of its own, and a stop signal of the storms
+    // that arrives then can leave the run stopped with nothing to go on
+    // (a few in thousands of runs hung so). The piped tests still check
+    // the program for leaks.
     std::string asan = "detect_leaks=0";
     if (const char* o = std::getenv("ASAN_OPTIONS")) asan = o + (":" + asan);
     setenv("ASAN_OPTIONS", asan.c_str(), 1);
