@@ -49,10 +49,15 @@ input in;
 ssize_t readin(void* buf, std::size_t n, int ms) {
   for (;;) {
     const sigset_t old = hold();
+    // Continued: the question comes again, but only in the foreground; in
+    // the background it would land on the shell's line, and the read that
+    // stops the program there brings another continue with fg.
     if (takeresumed()) {
       ttyunknown();
-      unhold(old);
-      return ldcont;
+      if (foreground()) {
+        unhold(old);
+        return ldcont;
+      }
     }
     // A job in the background reads at once: the read stops it (and fails
     // with EINTR when it goes on), or fails where it cannot be stopped, as

@@ -736,8 +736,10 @@ TEST_F(ttou_ignored, a_job_in_the_background_leaves_the_terminal_alone) {
   send("bg\n");
   ASSERT_TRUE(expect("[running]\r\n"));
   // Its read of the terminal stops it again; until then, and then, the
-  // shell's terminal keeps the shell's settings.
+  // shell's terminal keeps the shell's settings, and the question is not
+  // drawn over the shell's line.
   ASSERT_TRUE(expect("[stopped]\r\n"));
+  EXPECT_EQ(from(out, "[running]"), "[running]\r\n[stopped]\r\n");
   EXPECT_TRUE(same_settings());
   send("\n");
   ASSERT_TRUE(expect(redraw + mode));
