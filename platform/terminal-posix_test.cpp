@@ -1,5 +1,7 @@
 // The program on a pseudo-terminal, as a user at a terminal meets it, and
-// its signal handlers at work in the test itself.
+// its signal handlers at work in the test itself. Where no other output may
+// come between, a run's whole screen is compared with what the same answers
+// give through a pipe: a run on a terminal reads as a piped one does.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -13,18 +15,30 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/speaker.h"
 #include "platform/terminal.h"
 
 namespace {
 
+// ---------------------------------------------------------------------------
+// Fixtures: a job-control shell on a pseudo-terminal, and the piped runs
+// whose screens the terminal's must match.
+
 using clk = std::chrono::steady_clock;
 
-const char mode[] = "Angle input mode [D]ecimal degrees, (X) deg/min/sec ? ";
+const char clear[] = "\x1b[42m\x1b[93m\x1b[2J\x1b[H";
+const std::string distance = "Distance between sine bar rolls [5] ? ";
+const std::string mode =
+    "Angle input mode [D]ecimal degrees, (X) deg/min/sec ? ";
+const std::string decimal = "angle in decimal degrees [4.93468141 deg] ? ";
+const std::string degrees = "degrees [30 deg] ? ";
+const std::string redraw = "\r\x1b[K";
 
 // How the shell starts the program.
 struct how {
@@ -35,15 +49,45 @@ struct how {
   // Leaves the terminal to itself and starts the program in the background
   // with SIGTTIN and SIGTTOU ignored, so that a read of the terminal fails
   // (EIO) as it does for a program whose terminal was taken away.
+  bool cutoff = false;
+  // Starts the program in the background, as `sinebar &` does; its first
+  // read stops it, and a line then brings it to the foreground.
   bool background = false;
   // Continues the program at once when it stops, leaving it the terminal.
   bool resumes = false;
+  // Starts the program with SIGTTOU ignored.
+  bool ignorettou = false;
+  // Sets O_NONBLOCK on the terminal, which input and output share.
+  bool nonblock = false;
+  // After the program, reads what it left on the terminal and says how
+  // many bytes: "[left N]".
+  bool drain = false;
 };
+
+void say(const char* s) {
+  if (write(STDOUT_FILENO, s, std::strlen(s)) < 0) _exit(125);
+}
+
+// The bytes still waiting on the terminal, read without line mode.
+std::size_t leftover() {
+  termios t{};
+  tcgetattr(STDIN_FILENO, &t);
+  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 3;  // tenths of a second
+  tcsetattr(STDIN_FILENO, TCSANOW, &t);
+  std::size_t n = 0;
+  char buf[4096];
+  for (ssize_t got; (got = read(STDIN_FILENO, buf, sizeof buf)) > 0;)
+    n += static_cast<std::size_t>(got);
+  return n;
+}
 
 // What a job-control shell does for the program: its own process group in
 // the foreground of the terminal, the terminal back to the shell while the
-// program is stopped (announced as "[stopped]"), and fg when a line comes.
-// Exits with the program's status, or 128 plus the signal that ended it.
+// program is stopped (announced as "[stopped]"), and on the next line fg,
+// or bg for the line "bg" ("[running]"). Exits with the program's status,
+// or 128 plus the signal that ended it.
 [[noreturn]] void shell(how h) {
   signal(SIGTTOU, SIG_IGN);
   if (h.editor) {
@@ -55,47 +99,117 @@ struct how {
     keys.c_cc[VMIN] = 1;
     keys.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &keys);
-    const char ps[] = "$ ";
-    if (write(STDOUT_FILENO, ps, sizeof ps - 1) < 0) _exit(125);
+    say("$ ");
     char c;
     while (read(STDIN_FILENO, &c, 1) == 1 && c != '\r') {
     }
     tcsetattr(STDIN_FILENO, TCSANOW, &line);
   }
+  if (h.nonblock)
+    fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+  const bool inforeground = !h.cutoff && !h.background;
   const pid_t job = fork();
   if (job == 0) {
     setpgid(0, 0);
-    if (h.background) {
+    if (h.cutoff) {
       signal(SIGTTIN, SIG_IGN);
     } else {
-      tcsetpgrp(STDIN_FILENO, getpid());
-      signal(SIGTTOU, SIG_DFL);
+      if (inforeground) tcsetpgrp(STDIN_FILENO, getpid());
+      if (!h.ignorettou) signal(SIGTTOU, SIG_DFL);
     }
     const rlimit nocore{0, 0};  // the signals that dump core leave none
     setrlimit(RLIMIT_CORE, &nocore);
+    // Run without LeakSanitizer: its check at exit stops the program's
+    // threads under a tracer of its own, and a stop signal of the storms
+    // that arrives then can leave the run stopped with nothing to go on
+    // (a few in thousands of runs hung so). The piped tests still check
+    // the program for leaks.
+    std::string asan = "detect_leaks=0";
+    if (const char* o = std::getenv("ASAN_OPTIONS")) asan = o + (":" + asan);
+    setenv("ASAN_OPTIONS", asan.c_str(), 1);
     execl(SINEBAR_EXE, SINEBAR_EXE, static_cast<char*>(nullptr));
     _exit(127);
   }
   setpgid(job, job);
-  if (!h.background) tcsetpgrp(STDIN_FILENO, job);
+  if (inforeground) tcsetpgrp(STDIN_FILENO, job);
   for (;;) {
     int st = 0;
     if (waitpid(job, &st, WUNTRACED) < 0) _exit(126);
-    if (WIFEXITED(st)) _exit(WEXITSTATUS(st));
-    if (WIFSIGNALED(st)) _exit(128 + WTERMSIG(st));
+    if (WIFEXITED(st) || WIFSIGNALED(st)) {
+      if (h.drain) {
+        tcsetpgrp(STDIN_FILENO, getpgrp());
+        char note[40];
+        std::snprintf(note, sizeof note, "[left %zu]\n", leftover());
+        say(note);
+      }
+      _exit(WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st));
+    }
     if (h.resumes) {
       kill(-job, SIGCONT);
       continue;
     }
     tcsetpgrp(STDIN_FILENO, getpgrp());
-    const char note[] = "[stopped]\n";
-    if (write(STDOUT_FILENO, note, sizeof note - 1) < 0) _exit(125);
-    char c;
-    while (read(STDIN_FILENO, &c, 1) == 1 && c != '\n') {
+    say("[stopped]\n");
+    std::string line;
+    for (char c; read(STDIN_FILENO, &c, 1) == 1 && c != '\n';) line += c;
+    if (line == "bg") {
+      say("[running]\n");
+    } else {
+      tcsetpgrp(STDIN_FILENO, job);
     }
-    tcsetpgrp(STDIN_FILENO, job);
     kill(-job, SIGCONT);
   }
+}
+
+// What the program writes with answers piped in.
+std::string transcript(const std::string& answers) {
+  int in[2];
+  int out[2];
+  if (pipe(in) != 0 || pipe(out) != 0) return "<no pipe>";
+  const pid_t p = fork();
+  if (p == 0) {
+    dup2(in[0], STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    close(in[1]);
+    close(out[0]);
+    execl(SINEBAR_EXE, SINEBAR_EXE, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  if (write(in[1], answers.data(), answers.size()) < 0) return "<no write>";
+  close(in[1]);
+  std::string s;
+  char buf[4096];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+    s.append(buf, static_cast<std::size_t>(n));
+  close(out[0]);
+  waitpid(p, nullptr, 0);
+  return s;
+}
+
+// Text as a terminal shows it: each newline written as CR LF.
+std::string onscreen(const std::string& text) {
+  std::string s;
+  for (char c : text) s += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return s;
+}
+
+// The screen of the piped run with these answers.
+std::string piped(const std::string& answers) {
+  return onscreen(transcript(answers));
+}
+
+// The text from the first occurrence of begin on.
+std::string from(const std::string& s, const std::string& begin) {
+  const std::size_t at = s.find(begin);
+  return at == std::string::npos ? s : s.substr(at);
+}
+
+// The text up to and including the first occurrence of end.
+std::string upto(const std::string& s, const std::string& end) {
+  const std::size_t at = s.find(end);
+  return at == std::string::npos ? s : s.substr(0, at + end.size());
 }
 
 // The program running on the slave side of a fresh pseudo-terminal.
@@ -110,7 +224,7 @@ class term : public testing::Test {
     reaped = false;
     winsize ws{25, 80, 0, 0};
     pid = forkpty(&fd, nullptr, nullptr, &ws);
-    ASSERT_GE(pid, 0);
+    if (pid < 0) GTEST_SKIP() << "no pseudo-terminal: " << std::strerror(errno);
     if (pid == 0) shell(with);
     tcgetattr(fd, &before);
   }
@@ -125,6 +239,11 @@ class term : public testing::Test {
     }
     if (fd >= 0) close(fd);
     fd = -1;
+  }
+
+  void restart() {
+    stop();
+    start();
   }
 
   // Reads until text has been seen; false after five seconds without it.
@@ -155,8 +274,8 @@ class term : public testing::Test {
     }
   }
 
-  // Everything the program writes until it ends, then its status; -1 for
-  // a program still running after five seconds, which is then killed.
+  // Everything written until the shell ends, then its status; -1 for one
+  // still running after five seconds, which is then killed.
   int finish() {
     const auto end = clk::now() + std::chrono::seconds(5);
     while (readsome(end)) {
@@ -176,12 +295,28 @@ class term : public testing::Test {
   // Signals the program, as kill does.
   void signal_job(int sig) { kill(-tcgetpgrp(fd), sig); }
 
-  void send(const std::string& s) {
-    ASSERT_EQ(write(fd, s.data(), s.size()), static_cast<ssize_t>(s.size()));
+  // The program's process group, in the foreground or not.
+  pid_t job() const {
+    const pid_t fg = tcgetpgrp(fd);
+    return fg == pid ? -1 : fg;
   }
 
-  // Waits until the program has taken the terminal out of line mode (or
-  // put it back), so that a key sent next meets the mode under test.
+  void send(const std::string& s) {
+    for (std::size_t done = 0; done < s.size();) {
+      const ssize_t n = write(fd, s.data() + done, s.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      // The terminal takes a long paste as the program reads it.
+      if (n < 0 && errno == EAGAIN) {
+        readsome(clk::now() + std::chrono::milliseconds(10));
+        continue;
+      }
+      ASSERT_GT(n, 0);
+      done += static_cast<std::size_t>(n);
+    }
+  }
+
+  // Whether the terminal is in line mode (on) or out of it, within five
+  // seconds.
   bool linemode(bool on) {
     const auto end = clk::now() + std::chrono::seconds(5);
     while (clk::now() < end) {
@@ -195,7 +330,7 @@ class term : public testing::Test {
 
   // Takes the default roll distance and waits at the mode key question.
   bool at_mode_key() {
-    if (!expect("[5] ? ")) return false;
+    if (!expect(distance)) return false;
     send("\r");
     return expect(mode) && linemode(false);
   }
@@ -208,6 +343,12 @@ class term : public testing::Test {
            std::memcmp(now.c_cc, before.c_cc, sizeof now.c_cc) == 0;
   }
 
+  // What came after the screen was cleared, and what came after the last
+  // text expected.
+  std::string screen() const {
+    const std::size_t at = out.find(clear);
+    return at == std::string::npos ? out : out.substr(at + sizeof clear - 1);
+  }
   std::string rest() const { return out.substr(seen); }
 
   how with;  // set by a fixture's constructor, before SetUp
@@ -233,58 +374,397 @@ class term : public testing::Test {
   }
 };
 
+// Shells that start the program otherwise.
+struct pasted : term {
+  pasted() { with.editor = true; }
+};
+struct cut_off : term {
+  cut_off() { with.cutoff = true; }
+};
+struct started_in_background : term {
+  started_in_background() { with.background = true; }
+};
+struct ttou_ignored : term {
+  ttou_ignored() { with.ignorettou = true; }
+};
+struct nonblocking : term {
+  nonblocking() { with.nonblock = true; }
+};
+struct drained : term {
+  drained() { with.drain = true; }
+};
+
+// A paste or typing: bytes, sent after a pause of ms milliseconds.
+struct chunk {
+  std::string bytes;
+  int ms = 0;
+};
+
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The screen.
 
 TEST_F(term, the_screen_turns_yellow_on_green_and_is_cleared) {
   ASSERT_TRUE(expect("SINEBAR CALCULATIONS"));
-  EXPECT_EQ(out.rfind("\x1b[42m\x1b[93m\x1b[2J\x1b[H", 0), 0u);
+  EXPECT_EQ(out.substr(0, sizeof clear - 1), clear);
 }
+
+// ---------------------------------------------------------------------------
+// Typed answers: echoed and edited by the program, read as a piped run.
+
+TEST_F(term, a_typed_run_reads_as_a_piped_one) {
+  const struct {
+    std::string prompt, keys;
+  } typed[] = {{distance, "5\r"},
+               {mode, "x"},
+               {degrees, "45\r"},
+               {"minutes [7 min] ? ", "15\r"},
+               {"seconds [30 sec] ? ", "10\r"}};
+  for (const auto& t : typed) {
+    ASSERT_TRUE(expect(t.prompt));
+    send(t.keys);
+  }
+  EXPECT_EQ(finish(), 0);
+  EXPECT_EQ(screen(), piped("5\nx\n45\n15\n10\n"));
+  EXPECT_TRUE(same_settings());
+}
+
+TEST_F(term, the_terminals_editing_keys_take_back_what_the_screen_loses) {
+  const struct {
+    const char* name;
+    std::string keys, echo, answer;
+  } cases[] = {
+      {"Backspace",
+       "12\x7f"
+       "3\r",
+       "12\b \b3\r\n", "13"},
+      {"Ctrl-U",
+       "99\x15"
+       "7\r",
+       "99\b \b\b \b7\r\n", "7"},
+      {"Ctrl-W",
+       "7 88\x17"
+       "\r",
+       "7 88\b \b\b \b\r\n", "7 "},
+  };
+  for (const auto& c : cases) {
+    if (&c != cases) restart();
+    ASSERT_TRUE(expect(distance)) << c.name;
+    send(c.keys);
+    ASSERT_TRUE(expect(mode)) << c.name;
+    EXPECT_EQ(out.substr(out.find(distance) + distance.size()), c.echo + mode)
+        << c.name;
+    send("d\r");
+    EXPECT_EQ(finish(), 0) << c.name;
+    // The piped run shows the answer the edits leave.
+    std::string want = piped(c.answer + "\nd\n\n");
+    want.replace(want.find(distance) + distance.size(), c.answer.size() + 2,
+                 c.echo);
+    EXPECT_EQ(screen(), want) << c.name;
+  }
+}
+
+TEST_F(term, an_answer_longer_than_the_terminals_line_is_taken_whole) {
+  const std::string big = std::string(4999, '0') + "7";
+  ASSERT_TRUE(expect(distance));
+  send(big + "\r");
+  ASSERT_TRUE(expect(mode));
+  send("d\r");
+  EXPECT_EQ(finish(), 0);
+  EXPECT_EQ(screen(), piped(big + "\nd\n\n"));
+}
+
+TEST_F(term, ctrl_d_ends_the_input_and_every_question_takes_its_default) {
+  ASSERT_TRUE(expect(distance));
+  send("\x04");
+  EXPECT_EQ(finish(), 0);
+  EXPECT_EQ(screen(), piped(""));
+  EXPECT_TRUE(same_settings());
+}
+
+// ---------------------------------------------------------------------------
+// The mode key: one key, unechoed, without Enter, whatever it sends.
 
 TEST_F(term, the_mode_key_needs_no_enter_and_is_not_echoed) {
-  ASSERT_TRUE(at_mode_key());
-  send("x");
-  ASSERT_TRUE(expect("degrees [30 deg] ? "));
-  EXPECT_EQ(out.substr(out.find(mode) + sizeof mode - 1, 2), "\r\n");
-  EXPECT_TRUE(same_settings());
-  send("\r\r\r");
-  EXPECT_EQ(finish(), 0);
-  EXPECT_NE(rest().find("2.0000\r\n0.3000\r\n0.1090\r\n0.1004"),
-            std::string::npos);
-  EXPECT_TRUE(same_settings());
-}
-
-TEST_F(term, enter_as_the_mode_key_asks_for_decimal_degrees) {
-  ASSERT_TRUE(at_mode_key());
-  send("\r");
-  ASSERT_TRUE(expect("angle in decimal degrees [4.93468141 deg] ? "));
-  send("\r");
-  EXPECT_EQ(finish(), 0);
-  EXPECT_NE(rest().find("0.4301 in:\r\n\r\n0.2000\r\n0.1300\r\n0.1001"),
-            std::string::npos);
-  EXPECT_TRUE(same_settings());
-}
-
-TEST_F(term, the_rest_of_a_cursor_key_does_not_reach_the_next_answer) {
-  ASSERT_TRUE(at_mode_key());
-  send("\x1b[A");
-  ASSERT_TRUE(expect("angle in decimal degrees [4.93468141 deg] ? "));
-  ASSERT_TRUE(linemode(true));
-  send("90\r");
-  EXPECT_EQ(finish(), 0);
-  EXPECT_NE(rest().find("Angle = 90.000000 deg"), std::string::npos);
+  const struct {
+    const char* name;
+    std::string key, as;  // what the key sends, and its piped answer
+  } keys[] = {
+      {"x", "x", "x"},
+      {"Enter", "\r", ""},
+      {"a cursor key", "\x1b[A", "\x1b"},
+      {"F1 on xterm", "\x1bOP", "\x1b"},
+      {"F1 on the Linux console", "\x1b[[A", "\x1b"},
+      {"a two-byte character", "\xc3\xa9", "\xc3"},
+      {"a three-byte character", "\xe2\x82\xac", "\xe2"},
+      {"a four-byte character", "\xf0\x9f\x98\x80", "\xf0"},
+      {"a bracketed paste of x", "\x1b[200~x\x1b[201~", "x"},
+  };
+  for (const auto& k : keys) {
+    if (&k != keys) restart();
+    ASSERT_TRUE(at_mode_key()) << k.name;
+    send(k.key);
+    const bool dms = k.as == "x";
+    ASSERT_TRUE(expect(dms ? degrees : decimal)) << k.name;
+    send(dms ? "45\r15\r10\r" : "90\r");
+    EXPECT_EQ(finish(), 0) << k.name;
+    EXPECT_EQ(screen(),
+              piped("\n" + k.as + "\n" + (dms ? "45\n15\n10\n" : "90\n")))
+        << k.name;
+    EXPECT_TRUE(same_settings()) << k.name;
+  }
 }
 
 TEST_F(term, a_key_typed_ahead_of_the_search_leaves_only_the_heading) {
   ASSERT_TRUE(at_mode_key());
   send("d");
-  ASSERT_TRUE(expect("angle in decimal degrees [4.93468141 deg] ? "));
-  ASSERT_TRUE(linemode(true));
+  ASSERT_TRUE(expect(decimal));
   send("\rk");  // the k is waiting when the search begins
   EXPECT_EQ(finish(), 0);
-  EXPECT_NE(rest().find("0.4301 in:\r\n\r\n"), std::string::npos);
-  EXPECT_EQ(rest().find("0.2000"), std::string::npos);
+  EXPECT_EQ(screen(), upto(piped("\nd\n\n"), "in:\r\n\r\n"));
   EXPECT_TRUE(same_settings());
 }
+
+// ---------------------------------------------------------------------------
+// Pastes: each answer is shown and taken for its own question, however the
+// terminal splits the paste into reads and whichever line ends it has.
+
+TEST_F(term, pasted_answers_are_shown_and_taken_each_for_its_question) {
+  const std::string dms = "\nx\n45\n15\n10\n";
+  const struct {
+    const char* name;
+    bool atkey;  // pasted at the mode key; else at the first question
+    std::vector<chunk> paste;
+    std::string answers;
+  } cases[] = {
+      {"CR", true, {{"x45\r15\r10\r"}}, dms},
+      {"CR LF", true, {{"x45\r\n15\r\n10\r\n"}}, dms},
+      {"LF", true, {{"x45\n15\n10\n"}}, dms},
+      {"split inside an answer", true, {{"x4"}, {"5\r15\r10\r", 20}}, dms},
+      {"CR and LF at once", true, {{"x45\r"}, {"\n15\r\n10\r\n", 0}}, dms},
+      {"CR, LF 20 ms later", true, {{"x45\r"}, {"\n15\r\n10\r\n", 20}}, dms},
+      {"CR, LF 50 ms later", true, {{"x45\r"}, {"\n15\r\n10\r\n", 50}}, dms},
+      {"CR LF at a line question",
+       false,
+       {{"7\r\nx45\r\n15\r\n10\r\n"}},
+       "7\nx\n45\n15\n10\n"},
+      {"a key behind an answer, in one read",
+       false,
+       {{"5\r\xc3\xa9"
+         "90\r"}},
+       "5\n\xc3\n90\n"},
+  };
+  for (const auto& c : cases) {
+    if (&c != cases) restart();
+    if (c.atkey)
+      ASSERT_TRUE(at_mode_key()) << c.name;
+    else
+      ASSERT_TRUE(expect(distance)) << c.name;
+    for (const chunk& part : c.paste) {
+      usleep(static_cast<useconds_t>(part.ms) * 1000);
+      send(part.bytes);
+    }
+    EXPECT_EQ(finish(), 0) << c.name;
+    EXPECT_EQ(screen(), piped(c.answers)) << c.name;
+    EXPECT_TRUE(same_settings()) << c.name;
+  }
+}
+
+TEST_F(term, an_enter_typed_after_a_pasted_answer_is_the_next_answer) {
+  ASSERT_TRUE(at_mode_key());
+  send("x45\r");
+  ASSERT_TRUE(expect(degrees + "45\r\nminutes [7 min] ? "));
+  send("\r");  // Enter, read as a line end of its own
+  ASSERT_TRUE(expect("seconds [30 sec] ? "));
+  send("\r");
+  EXPECT_EQ(finish(), 0);
+  EXPECT_EQ(screen(), piped("\nx\n45\n\n\n"));
+}
+
+TEST_F(pasted, answers_pasted_with_the_command_line_are_read_and_shown) {
+  ASSERT_TRUE(expect("$ "));
+  send("sinebar\r5\rd30\r");
+  EXPECT_EQ(finish(), 0);
+  EXPECT_EQ(screen(), piped("5\nd\n30\n"));
+  EXPECT_TRUE(same_settings());
+}
+
+// Answers beyond the last question, and a key that stops the search, stay
+// with the terminal for whoever reads it next, whatever the size of the
+// paste; the program reads only the byte after the last answer's CR, to
+// tell it from the LF of a CR LF, and takes it as the key.
+TEST_F(drained, input_the_run_does_not_use_stays_with_the_terminal) {
+  for (std::size_t n : {200u, 4000u}) {
+    if (n != 200) restart();
+    ASSERT_TRUE(at_mode_key());
+    std::string paste;
+    for (std::size_t i = 0; i < n; ++i) paste += "9\r";
+    send(paste);  // the mode key 9, an empty angle, the rest left over
+    EXPECT_EQ(finish(), 0) << n;
+    const std::string run = upto(piped("\n9\n\n"), "in:\r\n\r\n");
+    EXPECT_EQ(screen().substr(0, run.size()), run) << n;
+    // Between the run and the count the terminal may echo, in the shell's
+    // line mode, what the run left.
+    EXPECT_EQ(from(out, "[left"),
+              "[left " + std::to_string(2 * n - 3) + "]\r\n")
+        << n;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Output that the terminal makes wait.
+
+TEST_F(nonblocking, output_paused_by_ctrl_s_waits_and_is_all_written) {
+  ASSERT_TRUE(at_mode_key());
+  send("\x13");  // Ctrl-S: the terminal holds the output
+  send("x");
+  usleep(500000);
+  send("\x11");  // Ctrl-Q
+  ASSERT_TRUE(expect(degrees));
+  send("45\r15\r10\r");
+  EXPECT_EQ(finish(), 0);
+  EXPECT_EQ(screen(), piped("\nx\n45\n15\n10\n"));
+  EXPECT_TRUE(same_settings());
+}
+
+// ---------------------------------------------------------------------------
+// Continues and stops: the question and what was typed come again, once;
+// every stop gives the shell its terminal in line mode.
+
+TEST_F(term, a_continue_draws_the_question_and_the_typed_part_again) {
+  const struct {
+    const char* name;
+    int sig;
+  } cases[] = {{"kill -CONT", SIGCONT}, {"kill -STOP, continued", SIGSTOP}};
+  for (const auto& c : cases) {
+    if (&c != cases) {
+      with.resumes = true;
+      restart();
+    }
+    ASSERT_TRUE(expect(distance)) << c.name;
+    send("12");
+    ASSERT_TRUE(expect("12")) << c.name;
+    signal_job(c.sig);
+    ASSERT_TRUE(expect(redraw + distance + "12")) << c.name;
+    send("5\rd\r");
+    EXPECT_EQ(finish(), 0) << c.name;
+    std::string want = piped("125\nd\n\n");
+    want.insert(want.find(distance) + distance.size(),
+                "12" + redraw + distance);
+    EXPECT_EQ(screen(), want) << c.name;
+  }
+}
+
+TEST_F(term, fg_shows_the_question_that_was_waiting_again_once) {
+  const struct {
+    const char* name;
+    std::string prompt;
+  } cases[] = {
+      {"the first question", distance},
+      {"the mode key", mode},
+      {"a number after the key", degrees},
+  };
+  for (const auto& c : cases) {
+    if (&c != cases) restart();
+    if (c.prompt == distance) {
+      ASSERT_TRUE(expect(distance));
+    } else {
+      ASSERT_TRUE(at_mode_key());
+      if (c.prompt == degrees) {
+        send("x");
+        ASSERT_TRUE(expect(degrees));
+      }
+    }
+    send("\x1a");
+    ASSERT_TRUE(expect("[stopped]\r\n")) << c.name;
+    EXPECT_TRUE(same_settings()) << c.name;
+    const std::size_t mark = seen;
+    send("\n");  // fg, echoed by the terminal in the shell's line mode
+    // On a line of its own: whatever the line held is erased first.
+    ASSERT_TRUE(expect(redraw + c.prompt)) << c.name;
+    ASSERT_TRUE(linemode(false));
+    if (c.prompt == mode) send("x");  // still one key, without Enter
+    send("\r\r\r\r");
+    EXPECT_EQ(finish(), 0) << c.name;
+    const std::string after = out.substr(mark);
+    EXPECT_EQ(after.substr(0, 2 + redraw.size() + c.prompt.size()),
+              "\r\n" + redraw + c.prompt)
+        << c.name;
+    // and once: the next thing on the screen is the answer's line end.
+    EXPECT_EQ(after.substr(2 + redraw.size() + c.prompt.size(), 2), "\r\n")
+        << c.name;
+    EXPECT_TRUE(same_settings()) << c.name;
+  }
+}
+
+TEST_F(term, a_second_ctrl_z_gives_the_shell_line_mode_again) {
+  ASSERT_TRUE(at_mode_key());
+  for (int stop = 1; stop <= 2; ++stop) {
+    send("\x1a");
+    ASSERT_TRUE(expect("[stopped]\r\n")) << stop;
+    EXPECT_TRUE(same_settings()) << "at stop " << stop;
+    send("\n");
+    ASSERT_TRUE(expect(redraw + mode)) << stop;
+    ASSERT_TRUE(linemode(false)) << stop;
+  }
+  send("x45\r15\r10\r");
+  EXPECT_EQ(finish(), 0);
+  EXPECT_TRUE(same_settings());
+}
+
+TEST_F(term, a_stop_for_the_terminal_gives_the_shell_line_mode_too) {
+  for (int sig : {SIGTTIN, SIGTTOU}) {
+    if (sig != SIGTTIN) restart();
+    ASSERT_TRUE(at_mode_key()) << sig;
+    signal_job(sig);
+    ASSERT_TRUE(expect("[stopped]\r\n")) << sig;
+    EXPECT_TRUE(same_settings()) << sig;
+    send("\n");
+    ASSERT_TRUE(expect(redraw + mode)) << sig;
+    ASSERT_TRUE(linemode(false)) << sig;
+    send("x45\r15\r10\r");
+    EXPECT_EQ(finish(), 0) << sig;
+    EXPECT_TRUE(same_settings()) << sig;
+  }
+}
+
+TEST_F(ttou_ignored, a_job_in_the_background_leaves_the_terminal_alone) {
+  ASSERT_TRUE(at_mode_key());
+  send("\x1a");
+  ASSERT_TRUE(expect("[stopped]\r\n"));
+  send("bg\n");
+  ASSERT_TRUE(expect("[running]\r\n"));
+  // Its read of the terminal stops it again; until then, and then, the
+  // shell's terminal keeps the shell's settings, and the question is not
+  // drawn over the shell's line.
+  ASSERT_TRUE(expect("[stopped]\r\n"));
+  EXPECT_EQ(from(out, "[running]"), "[running]\r\n[stopped]\r\n");
+  EXPECT_TRUE(same_settings());
+  send("\n");
+  ASSERT_TRUE(expect(redraw + mode));
+  ASSERT_TRUE(linemode(false));
+  send("x45\r15\r10\r");
+  EXPECT_EQ(finish(), 0);
+  EXPECT_TRUE(same_settings());
+}
+
+TEST_F(started_in_background, fg_asks_the_first_question) {
+  ASSERT_TRUE(expect(distance));
+  ASSERT_TRUE(expect("[stopped]\r\n"));
+  EXPECT_TRUE(same_settings());
+  send("\n");  // fg
+  ASSERT_TRUE(expect(redraw + distance));
+  ASSERT_TRUE(linemode(false));
+  send("5\rd\r");
+  EXPECT_EQ(finish(), 0);
+  EXPECT_EQ(from(out, "[stopped]"),
+            "[stopped]\r\n\r\n" + redraw + from(piped("5\nd\n\n"), distance));
+  EXPECT_TRUE(same_settings());
+}
+
+// ---------------------------------------------------------------------------
+// Signals that end the run, and a terminal that cannot be read.
 
 // Ctrl-C, Ctrl-Backslash, kill, a hang-up and every other signal whose
 // default action ends the program, while the key is awaited: the terminal
@@ -312,157 +792,12 @@ INSTANTIATE_TEST_SUITE_P(term, signals,
                                          SIGPOLL, SIGSYS, SIGABRT, SIGPWR,
                                          SIGRTMIN, SIGRTMAX));
 
-TEST_F(term, ctrl_z_gives_the_shell_its_terminal_and_fg_asks_again) {
-  ASSERT_TRUE(at_mode_key());
-  send("\x1a");  // Ctrl-Z
-  ASSERT_TRUE(expect("[stopped]"));
-  EXPECT_TRUE(same_settings());
-  send("\n");  // fg
-  ASSERT_TRUE(linemode(false));
-  send("x");
-  ASSERT_TRUE(expect("degrees [30 deg] ? "));
-  send("\r\r\r");
-  EXPECT_EQ(finish(), 0);
-  EXPECT_NE(rest().find("2.0000\r\n0.3000\r\n0.1090\r\n0.1004"),
-            std::string::npos);
-  EXPECT_TRUE(same_settings());
-}
-
-TEST_F(term, ctrl_d_ends_the_input_and_every_question_takes_its_default) {
-  ASSERT_TRUE(expect("[5] ? "));
-  send("\x04");
-  EXPECT_EQ(finish(), 0);
-  EXPECT_EQ(rest().rfind(std::string("\r\n") + mode + "\r\n" +
-                             "angle in decimal degrees [4.93468141 deg] ? "
-                             "\r\n\r\nDistance between rolls = 5.000000",
-                         0),
-            0u);
-  EXPECT_NE(rest().find("0.2000\r\n0.1300\r\n0.1001"), std::string::npos);
-  EXPECT_TRUE(same_settings());
-}
-
-namespace {
-
-const std::string degrees = "degrees [30 deg] ? ";
-
-// The deg/min/sec answers the program shows for 45, 15 and 10 and the
-// angle they make.
-const std::string dms45 = degrees + "45\r\nminutes [7 min] ? 15\r\n" +
-                          "seconds [30 sec] ? 10\r\n\r\n" +
-                          "Distance between rolls = 5.000000\r\n" +
-                          "Angle = 45.252778 deg\r\n";
-
-// A shell whose line editor has the terminal when the command line is
-// pasted together with the answers.
-class pasted : public term {
- protected:
-  pasted() { with.editor = true; }
-};
-
-}  // namespace
-
-TEST_F(pasted, answers_pasted_with_the_command_line_are_read_and_shown) {
-  ASSERT_TRUE(expect("$ "));
-  send("sinebar\r5\rd30\r");
-  EXPECT_EQ(finish(), 0);
-  EXPECT_NE(rest().find(std::string("Distance between sine bar rolls [5] ? "
-                                    "5\r\n") +
-                        mode + "\r\n" +
-                        "angle in decimal degrees [4.93468141 deg] ? 30\r\n" +
-                        "\r\nDistance between rolls = 5.000000\r\n" +
-                        "Angle = 30.000000 deg\r\n"),
-            std::string::npos)
-      << rest();
-  EXPECT_TRUE(same_settings());
-}
-
-TEST_F(term, answers_pasted_at_the_mode_key_are_each_an_answer) {
-  const char* const pastes[] = {"x45\r15\r10\r", "x45\r\n15\r\n10\r\n"};
-  for (const char* paste : pastes) {
-    if (paste != pastes[0]) {
-      stop();
-      start();
-    }
-    ASSERT_TRUE(at_mode_key());
-    send(paste);  // one write: all of it arrives while the key is awaited
-    EXPECT_EQ(finish(), 0);
-    EXPECT_NE(rest().find("\r\n" + dms45), std::string::npos) << rest();
-    EXPECT_TRUE(same_settings());
-  }
-}
-
-TEST_F(term, an_enter_typed_after_a_pasted_answer_is_the_next_answer) {
-  ASSERT_TRUE(at_mode_key());
-  send("x45\r");
-  ASSERT_TRUE(expect(degrees + "45\r\nminutes [7 min] ? "));
-  ASSERT_TRUE(linemode(true));
-  send("\r");  // Enter, read as a line end of its own
-  ASSERT_TRUE(expect("seconds [30 sec] ? "));
-  send("\r");
-  EXPECT_EQ(finish(), 0);
-  EXPECT_NE(rest().find("Angle = 45.125000 deg"), std::string::npos);
-}
-
-TEST_F(term, fg_shows_the_question_that_was_waiting_again) {
-  const std::string distance = "Distance between sine bar rolls [5] ? ";
-  const struct {
-    const char* name;
-    std::string prompt;
-  } cases[] = {
-      {"the first question", distance},
-      {"the mode key", mode},
-      {"a number after the key", degrees},
-  };
-  for (const auto& c : cases) {
-    if (&c != cases) {
-      stop();
-      start();
-    }
-    if (c.prompt == distance) {
-      ASSERT_TRUE(expect(distance));
-    } else {
-      ASSERT_TRUE(at_mode_key());
-      if (c.prompt == degrees) {
-        send("x");
-        ASSERT_TRUE(expect(degrees));
-        ASSERT_TRUE(linemode(true));
-      }
-    }
-    send("\x1a");
-    ASSERT_TRUE(expect("[stopped]\r\n")) << c.name;
-    send("\n");  // fg
-    // On a line of its own: whatever the line held is erased first.
-    ASSERT_TRUE(expect("\r\x1b[K" + c.prompt)) << c.name;
-    if (c.prompt == mode) {
-      ASSERT_TRUE(linemode(false));
-      send("x");  // still one key, without Enter
-      ASSERT_TRUE(expect(degrees)) << c.name;
-      ASSERT_TRUE(linemode(true));
-    }
-    send("\r\r\r\r");
-    EXPECT_EQ(finish(), 0) << c.name;
-    EXPECT_NE(rest().find("Stack height = "), std::string::npos) << c.name;
-    EXPECT_TRUE(same_settings()) << c.name;
-  }
-}
-
-namespace {
-
-// A program whose terminal can no longer be read.
-class cut_off : public term {
- protected:
-  cut_off() { with.background = true; }
-};
-
-}  // namespace
-
 TEST_F(cut_off, a_terminal_that_cannot_be_read_is_an_error) {
   EXPECT_EQ(finish(), 1);
-  EXPECT_NE(out.find("\r\nsinebar: standard input: "), std::string::npos)
-      << out;
   // Every answer has taken its default.
-  EXPECT_NE(out.find("0.4301 in:\r\n\r\n0.2000\r\n0.1300\r\n0.1001\r\n"),
-            std::string::npos);
+  EXPECT_EQ(screen(), piped("") + "sinebar: standard input: " +
+                          std::strerror(EIO) + "\r\n");
+  EXPECT_TRUE(same_settings());
 }
 
 // Stops around the mode key, some with a Ctrl-C to end them: whatever the
@@ -483,16 +818,15 @@ TEST_F(term, stops_around_the_mode_key_never_leave_the_terminal_raw) {
     const bool burst = runs % 2 == 1;
     const bool interrupt = runs % 3 == 2;
     if (runs) {
-      stop();
       with.resumes = burst;
-      start();
+      restart();
     }
     ASSERT_TRUE(at_mode_key());
     const pid_t job = tcgetpgrp(fd);
     const std::size_t mark = seen;
     send("x");
-    // Spread the stops over the time the key is read and line mode comes
-    // back.
+    // Spread the stops over the time the key is read and the next
+    // question comes.
     const auto spread = static_cast<useconds_t>((runs * 37) % 400);
     if (burst) {
       for (int i = 0; i < 10; ++i) {
@@ -507,6 +841,10 @@ TEST_F(term, stops_around_the_mode_key_never_leave_the_terminal_raw) {
         fault("no stop");
         continue;
       }
+      if (!same_settings()) {
+        fault("stopped with the terminal out of line mode");
+        continue;
+      }
       if (interrupt) kill(-job, SIGINT);  // delivered when it goes on
       send("\n");                         // fg
     }
@@ -516,10 +854,10 @@ TEST_F(term, stops_around_the_mode_key_never_leave_the_terminal_raw) {
       // the shell that came before the key was read left the key to the
       // shell, and the key question is asked again.
       seen = mark;
-      const int next = expect_any({degrees, "\r\x1b[K" + std::string(mode)});
+      const int next = expect_any({degrees, redraw + mode});
       if (next == 1 && !burst) {
         if (!linemode(false)) {
-          fault("the key question again, not out of line mode");
+          fault("the key question again, in the terminal's line mode");
           continue;
         }
         send("x");
@@ -528,8 +866,8 @@ TEST_F(term, stops_around_the_mode_key_never_leave_the_terminal_raw) {
         fault("no degrees question");
         continue;
       }
-      if (!linemode(true)) {
-        fault("the degrees question out of line mode");
+      if (!linemode(false)) {
+        fault("the degrees question in the terminal's line mode");
         continue;
       }
       send("\r\r\r");
@@ -544,9 +882,11 @@ TEST_F(term, stops_around_the_mode_key_never_leave_the_terminal_raw) {
   EXPECT_GE(runs, 20);
 }
 
+// ---------------------------------------------------------------------------
 // The handlers in this process, with a speaker that tells when it is
 // silenced: whatever ends the program silences the speaker, and a signal
 // ignored from the start stays ignored.
+
 void speaker(std::uint16_t divisor) {
   const char off[] = "speaker off\n";
   if (divisor == 0 && write(STDERR_FILENO, off, sizeof off - 1) < 0) _exit(3);

@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "clock.h"
+#include "ldisc.h"
 #include "terminal.h"
 
 namespace {
@@ -84,6 +85,23 @@ bool fill() {
   return true;
 }
 
+// A key from bytes of a line already read, decoded as on a terminal (the
+// rest of an escape sequence or of a UTF-8 character left out), else from
+// the host, which sends the first byte of each key.
+int keybyte(void*, int ms) {
+  if (ipos < ilen) return ib[ipos++];
+  if (ms >= 0) return ldtime;
+  if (ended) return ldend;
+  return webkey();
+}
+
+ldisc keys = [] {
+  ldisc d;
+  d.io = {keybyte, nullptr, nullptr, nullptr};
+  d.echo = false;
+  return d;
+}();
+
 // Keys pressed during the search come as events, which need the page's
 // thread; handing it back every 50 ms lets them in and keeps the page
 // alive without slowing the search.
@@ -121,9 +139,7 @@ int inerr() {
 void inprompt(void (*)(const void*), const void*) {}
 
 int rawkey() {
-  if (ipos < ilen) return ib[ipos++];
-  if (ended) return 13;  // after the end of input every answer is the default
-  return webkey();
+  return ldkey(keys);
 }
 
 void keyson() {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "ldisc.h"
 #include "terminal.h"
 
 namespace {
@@ -20,6 +21,45 @@ bool console(DWORD which) {
 bool ended = false;
 int err = 0;  // what ended standard input, when it could not be read
 bool binary = false;
+
+// The next byte of standard input, or ldend.
+int nextbyte() {
+  if (ended) return ldend;
+  // Bytes as they come: a Ctrl-Z or a NUL in an answer file is part of an
+  // answer, not its end, and CR before a line end is dropped by the reader.
+  if (!binary) {
+    _setmode(_fileno(stdin), _O_BINARY);
+    binary = true;
+  }
+  errno = 0;
+  const int c = std::getchar();
+  if (c == EOF) {
+    ended = true;
+    if (std::ferror(stdin)) err = errno ? errno : EIO;
+    return ldend;
+  }
+  return c;
+}
+
+// The console edits and echoes an answer line itself; what it shares with
+// a terminal's discipline is the line end: CR, LF or CR LF, the LF of a CR
+// LF counted with its CR even when a paste brings it later. A wait with a
+// limit cannot be kept on the console's input, so it ends at once.
+int consolebyte(void*, int ms) {
+  if (ms >= 0) return ldtime;
+  return nextbyte();
+}
+
+ldisc& disc() {
+  static ldisc d = [] {
+    ldisc x;
+    x.io = {consolebyte, nullptr, nullptr, nullptr};
+    x.echo = false;
+    x.ch = {0, 0, 0, 0};
+    return x;
+  }();
+  return d;
+}
 
 }  // namespace
 
@@ -51,20 +91,9 @@ void scrset() {
 }
 
 int inbyte() {
-  if (ended) return -1;
-  // Bytes as they come: a Ctrl-Z or a NUL in an answer file is part of an
-  // answer, not its end, and CR before a line end is dropped by the reader.
-  if (!binary) {
-    _setmode(_fileno(stdin), _O_BINARY);
-    binary = true;
-  }
-  errno = 0;
-  const int c = std::getchar();
-  if (c == EOF) {
-    ended = true;
-    if (std::ferror(stdin)) err = errno ? errno : EIO;
-  }
-  return c == EOF ? -1 : c;
+  if (intty()) return ldbyte(disc());
+  const int c = nextbyte();
+  return c == ldend ? -1 : c;
 }
 
 int inerr() {

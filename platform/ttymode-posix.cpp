@@ -1,0 +1,97 @@
+// The terminal's modes on POSIX. The program changes them only while it has
+// the terminal in the foreground, so that a job in the background never
+// takes the shell's terminal out of line mode.
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+
+#include "signals.h"
+#include "ttymode.h"
+
+namespace {
+
+// The user's settings, and the program's; own is set while the program's
+// are in force. The handlers read them; they change only while the
+// handled signals are held off.
+struct modes {
+  termios user{};
+  termios mine{};
+  bool known = false;  // user holds the user's settings
+  volatile sig_atomic_t own = 0;
+};
+modes tty;
+
+void atend() {
+  const sigset_t old = hold();
+  ttyrestore();
+  unhold(old);
+}
+
+}  // namespace
+
+bool foreground() {
+  const pid_t g = tcgetpgrp(STDIN_FILENO);
+  return g == getpgrp() || (g < 0 && errno == ENOTTY);
+}
+
+bool ownmode() {
+  if (tty.own) return true;
+  if (!foreground()) return false;
+  termios t{};
+  if (tcgetattr(STDIN_FILENO, &t) != 0) return false;
+  // After a stop the shell may have set the terminal as the user wants it
+  // now; settings in line mode are the user's, ours are not.
+  if (!tty.known || (t.c_lflag & ICANON) != 0) {
+    if (!tty.known) std::atexit(atend);
+    tty.user = t;
+    tty.known = true;
+  }
+  t = tty.user;
+  // Enter arrives as CR and an LF as itself, as the keys send them.
+  t.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+  // Byte by byte, unechoed; Ctrl-C, Ctrl-\ and Ctrl-Z still signal, and
+  // Ctrl-S and Ctrl-Q still pause and resume the output.
+  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  t.c_cc[VMIN] = 1;   // a read waits for one byte
+  t.c_cc[VTIME] = 0;  // and for no time limit
+  tty.mine = t;
+  // The settings are complete before the flag tells a handler to use them,
+  // and the flag is set before the terminal changes.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  tty.own = 1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  // TCSANOW keeps what was typed ahead: it is the next key or answer.
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &tty.mine) != 0) tty.own = 0;
+  return tty.own != 0;
+}
+
+void ttyunknown() {
+  tty.own = 0;
+}
+
+bool inownmode() {
+  return tty.own != 0;
+}
+
+ldchars userchars() {
+  ldchars c;
+  if (!tty.known) return c;
+  c.erase = tty.user.c_cc[VERASE];
+  c.kill = tty.user.c_cc[VKILL];
+  c.werase = tty.user.c_cc[VWERASE];
+  c.eof = tty.user.c_cc[VEOF];
+  return c;
+}
+
+void ttyrestore() {
+  if (!tty.own) return;
+  tty.own = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  // From the background the change would reach the shell's terminal.
+  const int e = errno;
+  if (foreground()) tcsetattr(STDIN_FILENO, TCSANOW, &tty.user);
+  errno = e;
+}
