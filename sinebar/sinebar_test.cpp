@@ -269,7 +269,7 @@ TEST(sinebar, output_that_cannot_be_written) {
     line.replace(line.find('X'), 1, command());
     line.replace(line.find("IN"), 2, base + ".in");
     const std::string sh = "sh -c '" + line + "' > " + base + ".status";
-    std::system(sh.c_str());
+    EXPECT_EQ(std::system(sh.c_str()), 0) << c.name;
     EXPECT_EQ(slurp(base + ".status"), c.status) << c.name;
   }
 }
@@ -300,7 +300,7 @@ TEST(sinebar, input_that_cannot_be_read_is_an_error) {
     const std::string sh = "sh -c '" + command() + " " + c.input + " > " +
                            base + ".out 2> " + base + ".err; echo $?' > " +
                            base + ".status";
-    std::system(sh.c_str());
+    EXPECT_EQ(std::system(sh.c_str()), 0) << c.name;
     EXPECT_EQ(slurp(base + ".status"), c.status) << c.name;
     std::string out;
     for (char ch : slurp(base + ".out"))
