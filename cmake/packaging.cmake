@@ -82,22 +82,50 @@ set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/normalize.cmake)
 # commit's, so that two builds of one commit give the same bytes: it is
 # asked for when cpack runs, as a build folder may outlive a commit, and
 # handed on as SOURCE_DATE_EPOCH, the usual way to give a build that time
-# (one already set wins). Outside git, the sources' own date stands in.
+# (one already set wins). Outside git, the sources' own date stands in, and
+# cpack says that the packages are then not reproducible.
+# A .deb needs dpkg-shlibdeps to find its dependencies, and CPack needs
+# file to hand it the programs (a cross build asks dpkg-shlibdeps itself,
+# cmake/crossdeps.cmake); without them CPack would stop with a message that
+# names no package, or make a .deb without Depends, so their absence stops
+# cpack first.
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProject.cmake)
 file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} @ONLY CONTENT [[
+cmake_policy(SET CMP0109 NEW)  # a program that cannot be run is not found
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-  execute_process(COMMAND git log -1 --format=%ct
-    WORKING_DIRECTORY @PROJECT_SOURCE_DIR@
-    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  find_program(SINEBAR_GIT git)
+  if(SINEBAR_GIT)
+    execute_process(COMMAND ${SINEBAR_GIT} log -1 --format=%ct
+      WORKING_DIRECTORY @PROJECT_SOURCE_DIR@
+      OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    set(why "@PROJECT_SOURCE_DIR@ is not a git clone")
+  else()
+    set(why "git is not installed (Debian package git)")
+  endif()
   if(NOT epoch MATCHES "^[0-9]+$")
     file(TIMESTAMP @PROJECT_SOURCE_DIR@/CMakeLists.txt epoch "%s" UTC)
+    message(WARNING "No commit time: ${why}. The packages take the time of "
+      "CMakeLists.txt instead and are not reproducible; set SOURCE_DATE_EPOCH "
+      "for that.")
   endif()
   set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 endif()
 if(CPACK_GENERATOR STREQUAL "TGZ")
   set(CPACK_INSTALLED_DIRECTORIES "@PROJECT_BINARY_DIR@/archive-top;.")
-elseif(CPACK_GENERATOR STREQUAL "DEB" AND DEFINED CPACK_SINEBAR_LIBDIR)
-  include(@PROJECT_SOURCE_DIR@/cmake/crossdeps.cmake)
+elseif(CPACK_GENERATOR STREQUAL "DEB")
+  find_program(SINEBAR_FILE file)
+  find_program(SINEBAR_SHLIBDEPS dpkg-shlibdeps)
+  if(NOT SINEBAR_FILE AND NOT DEFINED CPACK_SINEBAR_LIBDIR)
+    message(FATAL_ERROR "The .deb needs the file utility: install the Debian "
+                        "package file")
+  endif()
+  if(NOT SINEBAR_SHLIBDEPS)
+    message(FATAL_ERROR "The .deb needs dpkg-shlibdeps for its dependencies: "
+                        "install the Debian package dpkg-dev")
+  endif()
+  if(DEFINED CPACK_SINEBAR_LIBDIR)
+    include(@PROJECT_SOURCE_DIR@/cmake/crossdeps.cmake)
+  endif()
 endif()
 ]])
 include(CPack)

@@ -328,7 +328,7 @@ std::string shell(const way& w, const std::string& base,
   for (std::size_t at; (at = line.find("IN")) != std::string::npos;)
     line.replace(at, 2, input);
   const std::string sh = "sh -c '" + line + "' > " + base + ".status";
-  std::system(sh.c_str());
+  EXPECT_EQ(std::system(sh.c_str()), 0) << w.name;
   return slurp(base + ".status");
 }
 
