@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -803,8 +804,9 @@ TEST_F(cut_off, a_terminal_that_cannot_be_read_is_an_error) {
 // Stops around the mode key, some with a Ctrl-C to end them: whatever the
 // moment, the run goes on (or ends) with the terminal in line mode where it
 // should be. Half the runs stop once, and go on by fg; the others meet a
-// burst of stops, each continued by the shell at once. Bounded in runs and
-// in time.
+// burst of stops and continues alone, each stop continued by the shell at
+// once. The stops are Ctrl-Z's and those for the terminal, in turn.
+// Bounded in runs and in time.
 TEST_F(term, stops_around_the_mode_key_never_leave_the_terminal_raw) {
   const auto end = clk::now() + std::chrono::seconds(20);
   int runs = 0;
@@ -823,6 +825,7 @@ TEST_F(term, stops_around_the_mode_key_never_leave_the_terminal_raw) {
     }
     ASSERT_TRUE(at_mode_key());
     const pid_t job = tcgetpgrp(fd);
+    const int stop = std::array{SIGTSTP, SIGTTIN, SIGTTOU}[(runs / 2) % 3];
     const std::size_t mark = seen;
     send("x");
     // Spread the stops over the time the key is read and the next
@@ -830,13 +833,13 @@ TEST_F(term, stops_around_the_mode_key_never_leave_the_terminal_raw) {
     const auto spread = static_cast<useconds_t>((runs * 37) % 400);
     if (burst) {
       for (int i = 0; i < 10; ++i) {
-        kill(-job, SIGTSTP);
+        kill(-job, i % 3 == 2 ? SIGCONT : stop);
         usleep(spread / 4);
       }
       if (interrupt) kill(-job, SIGINT);
     } else {
       usleep(spread);
-      kill(-job, SIGTSTP);
+      kill(-job, stop);
       if (!expect("[stopped]")) {
         fault("no stop");
         continue;
