@@ -750,6 +750,26 @@ TEST_F(ttou_ignored, a_job_in_the_background_leaves_the_terminal_alone) {
   EXPECT_TRUE(same_settings());
 }
 
+// kill -STOP cannot be handled, and leaves the program's settings to a
+// shell that may not set its own; kill -CONT in the background gives the
+// user's back.
+TEST_F(term,
+       a_continue_in_the_background_after_kill_stop_gives_line_mode_back) {
+  ASSERT_TRUE(at_mode_key());
+  signal_job(SIGSTOP);
+  ASSERT_TRUE(expect("[stopped]\r\n"));
+  send("bg\n");
+  ASSERT_TRUE(expect("[running]\r\n"));
+  ASSERT_TRUE(expect("[stopped]\r\n"));  // by its read of the terminal
+  EXPECT_TRUE(same_settings());
+  send("\n");
+  ASSERT_TRUE(expect(redraw + mode));
+  ASSERT_TRUE(linemode(false));
+  send("x45\r15\r10\r");
+  EXPECT_EQ(finish(), 0);
+  EXPECT_TRUE(same_settings());
+}
+
 TEST_F(started_in_background, fg_asks_the_first_question) {
   ASSERT_TRUE(expect(distance));
   ASSERT_TRUE(expect("[stopped]\r\n"));
