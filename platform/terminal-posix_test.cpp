@@ -555,6 +555,10 @@ TEST_F(term, pasted_answers_are_shown_and_taken_each_for_its_question) {
        {{"5\r\xc3\xa9"
          "90\r"}},
        "5\n\xc3\n90\n"},
+      {"a cursor key behind an answer, in one read",
+       false,
+       {{"5\r\x1b[A90\r"}},
+       "5\n\x1b\n90\n"},
   };
   for (const auto& c : cases) {
     if (&c != cases) restart();
