@@ -1,6 +1,6 @@
 #include "ldisc.h"
 
-#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -10,10 +10,8 @@ void put(ldisc& d, const char* s, std::size_t n) {
   if (d.echo && n) d.io.put(d.io.ctx, s, n);
 }
 
-void puts(ldisc& d, const char* s) {
-  std::size_t n = 0;
-  while (s[n]) ++n;
-  put(d, s, n);
+void say(ldisc& d, const char* s) {
+  put(d, s, std::strlen(s));
 }
 
 // The next byte read, the one read ahead first.
@@ -57,22 +55,24 @@ void rubout(ldisc& d) {
   if (d.len == 0) return;
   while (d.len > 1 && continuation(d.line[d.len - 1])) --d.len;
   const unsigned char c = d.line[--d.len];
-  for (int w = control(c) ? 2 : 1; w > 0; --w) puts(d, "\b \b");
+  for (int w = control(c) ? 2 : 1; w > 0; --w) say(d, "\b \b");
 }
 
 bool blank(unsigned char c) {
   return c == ' ' || c == '\t';
 }
 
-// The rest of a key whose first byte was c, read and left out. A byte that
-// turns out to begin something else is held for what comes next. Returns
-// whether the key was a bracketed-paste marker, which is no key at all.
+// Keeps what was read ahead (a byte, the end, a continue) to be taken
+// next; a wait that ran out left nothing.
 void hold(ldisc& d, int c) {
   if (c == ldtime) return;
   d.held = c;
   d.hasheld = true;
 }
 
+// The rest of a key whose first byte was c, read and left out. A byte that
+// turns out to begin something else is held for what comes next. Returns
+// whether the key was a bracketed-paste marker, which is no key at all.
 bool restofkey(ldisc& d, int c) {
   if (c == esc) {
     const int b = next(d, ldfollow);
@@ -97,7 +97,7 @@ bool restofkey(ldisc& d, int c) {
     std::size_t n = 0;
     for (;;) {
       const int x = next(d, ldfollow);
-      if (x == '[' && n == 0 && p[0] == 0) {
+      if (x == '[' && n == 0) {
         const int f = next(d, ldfollow);
         if (f >= 0x40 && f <= 0x7e) return false;
         hold(d, f);
@@ -152,7 +152,7 @@ void edit(ldisc& d) {
     if (lf && d.len == 0) continue;  // the rest of the CR LF before
     if (b == '\r' || b == '\n') {
       d.aftercr = b == '\r';
-      puts(d, "\n");
+      say(d, "\n");
       finish(d, true);
       return;
     }
@@ -249,7 +249,7 @@ std::size_t ldleft(const ldisc& d) {
 
 void ldredraw(ldisc& d) {
   if (!d.echo) return;
-  puts(d, "\r\x1b[K");
+  say(d, "\r\x1b[K");
   if (d.io.ask) d.io.ask(d.io.ctx);
   if (d.done) return;
   for (std::size_t i = 0; i < d.len; ++i) show(d, d.line[i]);

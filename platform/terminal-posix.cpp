@@ -53,7 +53,7 @@ ssize_t readin(void* buf, std::size_t n, int ms) {
     // the background it would land on the shell's line, and the read that
     // stops the program there brings another continue with fg.
     if (takeresumed()) {
-      ttyunknown();
+      ttyresumed();
       if (foreground()) {
         unhold(old);
         return ldcont;
@@ -236,7 +236,7 @@ bool keyhit() {
   const sigset_t old = hold();
   // After a continue the terminal is put back in the program's mode, in
   // the foreground; in the background no key is the program's.
-  if (takeresumed()) ttyunknown();
+  if (takeresumed()) ttyresumed();
   const bool own = ownmode();
   unhold(old);
   if (!own) return false;

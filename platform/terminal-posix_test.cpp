@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -554,6 +555,10 @@ TEST_F(term, pasted_answers_are_shown_and_taken_each_for_its_question) {
        {{"5\r\xc3\xa9"
          "90\r"}},
        "5\n\xc3\n90\n"},
+      {"a cursor key behind an answer, in one read",
+       false,
+       {{"5\r\x1b[A90\r"}},
+       "5\n\x1b\n90\n"},
   };
   for (const auto& c : cases) {
     if (&c != cases) restart();
@@ -749,6 +754,26 @@ TEST_F(ttou_ignored, a_job_in_the_background_leaves_the_terminal_alone) {
   EXPECT_TRUE(same_settings());
 }
 
+// kill -STOP cannot be handled, and leaves the program's settings to a
+// shell that may not set its own; kill -CONT in the background gives the
+// user's back.
+TEST_F(term,
+       a_continue_in_the_background_after_kill_stop_gives_line_mode_back) {
+  ASSERT_TRUE(at_mode_key());
+  signal_job(SIGSTOP);
+  ASSERT_TRUE(expect("[stopped]\r\n"));
+  send("bg\n");
+  ASSERT_TRUE(expect("[running]\r\n"));
+  ASSERT_TRUE(expect("[stopped]\r\n"));  // by its read of the terminal
+  EXPECT_TRUE(same_settings());
+  send("\n");
+  ASSERT_TRUE(expect(redraw + mode));
+  ASSERT_TRUE(linemode(false));
+  send("x45\r15\r10\r");
+  EXPECT_EQ(finish(), 0);
+  EXPECT_TRUE(same_settings());
+}
+
 TEST_F(started_in_background, fg_asks_the_first_question) {
   ASSERT_TRUE(expect(distance));
   ASSERT_TRUE(expect("[stopped]\r\n"));
@@ -803,8 +828,9 @@ TEST_F(cut_off, a_terminal_that_cannot_be_read_is_an_error) {
 // Stops around the mode key, some with a Ctrl-C to end them: whatever the
 // moment, the run goes on (or ends) with the terminal in line mode where it
 // should be. Half the runs stop once, and go on by fg; the others meet a
-// burst of stops, each continued by the shell at once. Bounded in runs and
-// in time.
+// burst of stops and continues alone, each stop continued by the shell at
+// once. The stops are Ctrl-Z's and those for the terminal, in turn.
+// Bounded in runs and in time.
 TEST_F(term, stops_around_the_mode_key_never_leave_the_terminal_raw) {
   const auto end = clk::now() + std::chrono::seconds(20);
   int runs = 0;
@@ -823,6 +849,7 @@ TEST_F(term, stops_around_the_mode_key_never_leave_the_terminal_raw) {
     }
     ASSERT_TRUE(at_mode_key());
     const pid_t job = tcgetpgrp(fd);
+    const int stop = std::array{SIGTSTP, SIGTTIN, SIGTTOU}[(runs / 2) % 3];
     const std::size_t mark = seen;
     send("x");
     // Spread the stops over the time the key is read and the next
@@ -830,13 +857,13 @@ TEST_F(term, stops_around_the_mode_key_never_leave_the_terminal_raw) {
     const auto spread = static_cast<useconds_t>((runs * 37) % 400);
     if (burst) {
       for (int i = 0; i < 10; ++i) {
-        kill(-job, SIGTSTP);
+        kill(-job, i % 3 == 2 ? SIGCONT : stop);
         usleep(spread / 4);
       }
       if (interrupt) kill(-job, SIGINT);
     } else {
       usleep(spread);
-      kill(-job, SIGTSTP);
+      kill(-job, stop);
       if (!expect("[stopped]")) {
         fault("no stop");
         continue;

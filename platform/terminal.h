@@ -10,27 +10,29 @@ bool outtty();
 // the top left; nothing at all when standard output is not a terminal.
 // Where the platform has signals, from here on every signal that ends or
 // stops the program first puts the terminal back in line mode and silences
-// the speaker.
+// the speaker. On a POSIX terminal the program reads the terminal out of
+// line mode from here on, in the foreground only, and echoes and edits the
+// answers itself (ldisc.h).
 void scrset();
 
 // The next byte of standard input, or -1 once it has ended; after the end
-// every call gives -1 again without waiting. On a terminal a CR ends a line
-// as a newline does and comes as one, an LF that came right behind it in
-// the same read being part of it. Such CRs are typed ahead of a key, or
-// pasted along with a shell's command line, while the terminal neither
-// translated nor echoed them; a line that ends with one is shown as it is
-// read, as the terminal's echo would have shown it.
+// every call gives -1 again without waiting. On a terminal the bytes are
+// those of an answer line as the screen shows it, its end (CR, LF or CR LF)
+// given as a newline; where the terminal's own line discipline edits the
+// line, as on a console, its CR LF is one line end all the same.
 int inbyte();
 
 // The error (an errno value) that ended standard input when it could not
 // be read; 0 while it can, and after a plain end of input.
 int inerr();
 
-// The question the program waits under. When it is stopped and continued
-// (Ctrl-Z, fg) while it waits for input on a terminal, show(arg) puts the
-// question on the screen again, at the start of a line of its own; it is
-// called by the reading functions, never from a signal handler. Nothing is
-// shown after inprompt(nullptr, nullptr).
+// The question the program waits under. When it is continued (after
+// Ctrl-Z and fg, a stop for the terminal, or a continue alone) while it
+// waits for input on a terminal in the foreground, show(arg) puts the
+// question on the screen again at the start of a line of its own, followed
+// by what was typed of the answer; it is called by the reading functions,
+// never from a signal handler. Nothing is shown after inprompt(nullptr,
+// nullptr).
 void inprompt(void (*show)(const void* arg), const void* arg);
 
 // One key from the terminal, unechoed and without Enter: its first byte

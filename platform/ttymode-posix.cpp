@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "signals.h"
 #include "ttymode.h"
@@ -68,8 +69,25 @@ bool ownmode() {
   return tty.own != 0;
 }
 
-void ttyunknown() {
+// Whether the terminal holds exactly the program's settings.
+bool ours(const termios& t) {
+  const termios& m = tty.mine;
+  return t.c_iflag == m.c_iflag && t.c_oflag == m.c_oflag &&
+         t.c_cflag == m.c_cflag && t.c_lflag == m.c_lflag &&
+         std::memcmp(t.c_cc, m.c_cc, sizeof t.c_cc) == 0;
+}
+
+void ttyresumed() {
+  if (!tty.own) return;
   tty.own = 0;
+  // A stop that no handler sees (kill -STOP) leaves the program's settings
+  // to the shell, which may not set its own; continued in the background,
+  // the program gives the user's back while the terminal still holds
+  // exactly its own. The handled signals are held, so the change is let
+  // through from the background.
+  termios t{};
+  if (!foreground() && tcgetattr(STDIN_FILENO, &t) == 0 && ours(t))
+    tcsetattr(STDIN_FILENO, TCSANOW, &tty.user);
 }
 
 bool inownmode() {

@@ -14,8 +14,8 @@ bool foreground();
 bool ownmode();
 
 // After a continue the shell may have set the terminal as it likes: the
-// next ownmode sets the program's mode again.
-void ttyunknown();
+// next ownmode sets the program's mode again. Called with the signals held.
+void ttyresumed();
 
 // Whether the program's mode is in force.
 bool inownmode();
