@@ -86,10 +86,10 @@ export function input(term, box, send) {
       give('\r', committed());
     } else if (e.inputType === 'deleteContentBackward') {
       give('\x7f');
-    } else if (e.data) {
-      give(e.data);
-    } else if (e.inputType?.startsWith('insert') && area.value) {
-      give(area.value);
+    } else if (e.inputType === 'insertText' || e.inputType === 'insertReplacementText') {
+      // A paste was taken whole from its paste event, which xterm.js hears.
+      const t = e.data ?? area.value;
+      if (t) give(t);
     }
     clear();
   });

@@ -3,7 +3,7 @@
 // without zooming: 80 columns where they fit at that size, and as many as
 // fit where they do not, the program's longer lines then wrapping as on
 // any terminal of that width. Nothing scrolls sideways. The rows fill the
-// screen's height up to the 25 of the PC's text mode.
+// screen's height, up to the 25 of the PC's text mode where 80 columns fit.
 
 export const minfont = 14;
 const maxfont = 16;
@@ -18,8 +18,11 @@ function cell(term) {
 // box: the element the terminal was opened in, as wide as the page lets
 // it be; below: the height (px) to leave under the terminal.
 export function fit(term, box, below) {
-  const width = box.clientWidth;
-  if (!width) return;
+  // The terminal's scroll bar lies over its right edge.
+  const bar = term.element.querySelector('.scrollbar.vertical')?.offsetWidth || 0;
+  box.style.maxWidth = '';
+  const width = box.clientWidth - bar;
+  if (width <= 0) return;
   if (term.options.fontSize !== maxfont) term.options.fontSize = maxfont;
   let c = cell(term);
   const size = Math.max(minfont, Math.min(maxfont, Math.floor((maxfont * width) / (80 * c.w))));
@@ -31,8 +34,12 @@ export function fit(term, box, below) {
   const cols = Math.max(20, Math.min(80, Math.floor(width / c.w)));
   const top = box.getBoundingClientRect().top + window.scrollY;
   const room = Math.floor((window.innerHeight - top - below) / c.h);
-  const rows = Math.max(minrows, Math.min(25, room));
+  // Fewer columns than 80 make more rows: then the rows fill the screen,
+  // so that a whole run's report shows at once.
+  const rows = Math.max(minrows, Math.min(cols < 80 ? 60 : 25, room));
   if (cols !== term.cols || rows !== term.rows) term.resize(cols, rows);
+  // The box no wider than the terminal, its scroll bar beside the text.
+  box.style.maxWidth = `${Math.ceil(cols * c.w) + bar}px`;
 }
 
 // Fits the terminal now and whenever the screen changes size or turns.

@@ -9,7 +9,7 @@ import { allow, tones } from './alarm.js';
 import { input } from './input.js';
 import { keepfit } from './layout.js';
 import { copy, reports } from './reports.js';
-import { runs } from './run.js';
+import { runs, textof } from './run.js';
 import { spoken } from './spoken.js';
 import { theme } from './theme.js';
 
@@ -31,7 +31,9 @@ const term = new Terminal({
 });
 term.open(box);
 term.textarea.setAttribute('aria-label', 'Answer');
-keepfit(term, box, () => ended.offsetHeight + modes.offsetHeight + 16);
+// Room below the terminal for the mode buttons or the end notice, which
+// come and go without moving it.
+keepfit(term, box, () => 112);
 
 // A touch screen, where the mode question also has its buttons.
 const touch = () => window.matchMedia('(pointer: coarse)').matches;
@@ -87,8 +89,9 @@ $('copy').addEventListener('click', async () => {
 // A tap anywhere on the terminal's green area brings up the keyboard,
 // unless it selects text or works a control.
 $('screen').addEventListener('click', (e) => {
-  if (e.target.closest('button, summary, pre')) return;
-  if (!window.getSelection().isCollapsed || term.hasSelection()) return;
+  if (e.target.closest('button, summary, pre') || term.hasSelection()) return;
+  const sel = window.getSelection();
+  if (!sel.isCollapsed && $('reports').contains(sel.anchorNode)) return;
   term.focus();
 });
 
@@ -100,7 +103,14 @@ window.sinebarpage = {
   // The terminal has shown everything written to it.
   settled: () => new Promise((resolve) => term.write('', resolve)),
   font: () => term.options.fontSize,
+  // Every line the terminal holds, the scrollback included.
+  scrollback: () => textof(term, 0, term.buffer.active.length - 1),
   size: () => [term.cols, term.rows],
+  // Selects length cells from a cell of the screen; nothing without one.
+  select(col, row, length) {
+    if (length) term.select(col, row, length);
+    else term.clearSelection();
+  },
 };
 
 life.start();

@@ -7,7 +7,21 @@
 
 import { host } from './host.js';
 
-const settle = 1000; // ms after the end in which no new run is started
+const settle = 1000;
+
+// The terminal's text from line from to line to, the lines the terminal
+// wrapped joined again, as the program wrote them.
+export function textof(term, from, to) {
+  const b = term.buffer.active;
+  const lines = [];
+  for (let i = from; i <= to; i++) {
+    const l = b.getLine(i);
+    const s = l.translateToString(true);
+    if (l.isWrapped && lines.length) lines[lines.length - 1] += s;
+    else lines.push(s);
+  }
+  return lines.join('\n');
+} // ms after the end in which no new run is started
 
 // term: the terminal; page: {spoken, reports, ended(stopped), started(),
 // asks(what)}, the parts of the page that show a run's state.
@@ -16,20 +30,11 @@ export function runs(term, page) {
   let mark = null; // the terminal's line where the current run began
   let endat = -Infinity;
 
-  // The terminal's text from the run's first line to the cursor, which
-  // stands where the output ended: the lines the terminal wrapped joined
-  // again, as the program wrote them.
+  // The run's text: from its first line to the cursor, which stands where
+  // the output ended.
   function text() {
     const b = term.buffer.active;
-    const from = mark && !mark.isDisposed ? mark.line : 0;
-    const lines = [];
-    for (let i = from; i <= b.baseY + b.cursorY; i++) {
-      const l = b.getLine(i);
-      const s = l.translateToString(true);
-      if (l.isWrapped && lines.length) lines[lines.length - 1] += s;
-      else lines.push(s);
-    }
-    return lines.join('\n');
+    return textof(term, mark && !mark.isDisposed ? mark.line : 0, b.baseY + b.cursorY);
   }
 
   function end(run, stopped) {
