@@ -113,8 +113,7 @@ export function input(term, box, send) {
     const pastes =
       (mod && !e.altKey && (code === 'KeyV' || e.key === 'v' || e.key === 'V')) ||
       (e.shiftKey && e.key === 'Insert');
-    const copies =
-      mod && !e.altKey && (code === 'KeyC' || e.key === 'c') && term.hasSelection();
+    const copies = mod && !e.altKey && (code === 'KeyC' || e.key === 'c') && term.hasSelection();
     if (pastes || copies) {
       return false; // the browser's own paste or copy, which xterm.js hears
     }

@@ -59,7 +59,7 @@ export function runs(term, page) {
     const run = host(term, {
       out: (t) => page.spoken.write(t),
       asks: (what) => {
-        if (what) page.spoken.question();
+        if (what) page.spoken.question(what);
         if (current === run) page.asks(what);
       },
       stopped: () => end(run, true),

@@ -9,7 +9,8 @@ export function plain(text) {
 }
 
 export function spoken(log) {
-  let open = '';
+  let open = ''; // the line not yet ended
+  let asked = false; // the open line was a one-key question, read at once
   const add = (line) => {
     const p = document.createElement('p');
     p.textContent = line;
@@ -19,16 +20,22 @@ export function spoken(log) {
     clear() {
       log.replaceChildren();
       open = '';
+      asked = false;
     },
     write(text) {
       const lines = (open + plain(text)).split('\n');
       open = lines.pop();
+      // The line end after a one-key answer ends a question already read.
+      if (asked && lines[0] === '') lines.shift();
+      if (lines.length || open) asked = false;
       for (const l of lines) add(l);
     },
-    // The program waits for an answer.
-    question() {
+    // The program waits for an answer line or, what 'key', for one key,
+    // whose line end it then writes itself.
+    question(what) {
       if (open) add(open);
       open = '';
+      asked = what === 'key';
     },
   };
 }

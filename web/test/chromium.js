@@ -36,7 +36,9 @@ const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 async function violations(page) {
   await page.evaluate(axe);
   const found = await page.evaluate(async () => (await window.axe.run(document)).violations);
-  return found.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
+  return found.map(
+    (v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`,
+  );
 }
 
 // d: the driver of the desktop runs' page, its last run ended.
@@ -44,7 +46,11 @@ async function chromiumonly(engine, url, d, check) {
   const { page } = d;
   await engine.browser
     .defaultBrowserContext()
-    .overridePermissions(new URL(url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    .overridePermissions(new URL(url).origin, [
+      'clipboard-read',
+      'clipboard-write',
+      'clipboard-sanitized-write',
+    ]);
 
   await check('yellow text on green, the page around the terminal included', async () => {
     await page.setViewport({ width: 820, height: 580 });
@@ -55,12 +61,24 @@ async function chromiumonly(engine, url, d, check) {
     await d.waitfor(() => !window.sinebarpage.running());
     await d.evaluate(() => window.sinebarpage.settled());
     const png = await page.screenshot({ type: 'png' });
-    if (process.env.SINEBAR_SCREENSHOTS) fs.writeFileSync(`${process.env.SINEBAR_SCREENSHOTS}/web.png`, png);
+    if (process.env.SINEBAR_SCREENSHOTS)
+      fs.writeFileSync(`${process.env.SINEBAR_SCREENSHOTS}/web.png`, png);
     const share = colours(png);
     assert.ok(share(0x008000) > 0.7, 'mostly green');
     assert.ok(share(0xffff55) > 0.002, 'yellow text');
-    const side = colours(await page.screenshot({ type: 'png', clip: { x: 800, y: 0, width: 20, height: 580 } }));
+    const side = colours(
+      await page.screenshot({ type: 'png', clip: { x: 800, y: 0, width: 20, height: 580 } }),
+    );
     assert.strictEqual(side(0x008000), 1, 'a green page');
+  });
+
+  await check("a screen reader's log: the questions and the results as lines", async () => {
+    const lines = await d.evaluate(() =>
+      [...document.querySelectorAll('#spoken p')].map((p) => p.textContent),
+    );
+    const want = dmsrun.split('\n').map((l) => l.replace(/ \? (\d+|)$/, ' ? '));
+    want.pop(); // the empty line the cursor stands on
+    assert.deepStrictEqual(lines, want);
   });
 
   await check('the report copied by its button', async () => {
@@ -69,25 +87,28 @@ async function chromiumonly(engine, url, d, check) {
     assert.strictEqual(await clipboard.read(d), dmsrun);
   });
 
-  await check('Ctrl+V and Shift+Insert paste; Ctrl+C copies a selection and stops no run', async () => {
-    await sleep(1100);
-    await d.click('#again');
-    await waitfor(d, distance);
-    await clipboard.write(d, '5\n');
-    await chord(page, ['Control'], 'KeyV');
-    await waitfor(d, mode);
-    await d.keys('x');
-    await waitfor(d, degrees);
-    await d.evaluate(() => window.sinebarpage.select(0, 0, 20));
-    await chord(page, ['Control'], 'KeyC');
-    assert.strictEqual(await clipboard.read(d), 'SINEBAR CALCULATIONS');
-    assert.ok(await d.evaluate(() => window.sinebarpage.running()), 'the run goes on');
-    await d.evaluate(() => window.sinebarpage.select());
-    await clipboard.write(d, '30\n7\n30\n');
-    await chord(page, ['Shift'], 'Insert');
-    await d.waitfor(() => !window.sinebarpage.running());
-    assert.strictEqual(await text(d), dmsrun);
-  });
+  await check(
+    'Ctrl+V and Shift+Insert paste; Ctrl+C copies a selection and stops no run',
+    async () => {
+      await sleep(1100);
+      await d.click('#again');
+      await waitfor(d, distance);
+      await clipboard.write(d, '5\n');
+      await chord(page, ['Control'], 'KeyV');
+      await waitfor(d, mode);
+      await d.keys('x');
+      await waitfor(d, degrees);
+      await d.evaluate(() => window.sinebarpage.select(0, 0, 20));
+      await chord(page, ['Control'], 'KeyC');
+      assert.strictEqual(await clipboard.read(d), 'SINEBAR CALCULATIONS');
+      assert.ok(await d.evaluate(() => window.sinebarpage.running()), 'the run goes on');
+      await d.evaluate(() => window.sinebarpage.select());
+      await clipboard.write(d, '30\n7\n30\n');
+      await chord(page, ['Shift'], 'Insert');
+      await d.waitfor(() => !window.sinebarpage.running());
+      assert.strictEqual(await text(d), dmsrun);
+    },
+  );
 
   for (const s of [
     { width: 360, height: 740, isMobile: true, hasTouch: true },

@@ -46,7 +46,9 @@ async function desktop(open, check, { heard = true } = {}) {
         await waitfor(d, distance);
       } else {
         const how = await d.evaluate(() =>
-          document.getElementById('ended').hidden ? null : document.getElementById('how').textContent,
+          document.getElementById('ended').hidden
+            ? null
+            : document.getElementById('how').textContent,
         );
         assert.strictEqual(how, c.stopped ? 'The run was stopped.' : 'The run has ended.');
       }
@@ -57,7 +59,8 @@ async function desktop(open, check, { heard = true } = {}) {
         const a = t[t.length - 1];
         assert.ok(Math.abs(a.hz - 440) < 1, `440 Hz, not ${a.hz}`);
         assert.ok(a.ms >= 95 && a.ms < 1000, `100 ms, not ${a.ms}`);
-        if (heard) assert.strictEqual(a.heard, !c.fresh, 'heard once a key was pressed on the page');
+        if (heard)
+          assert.strictEqual(a.heard, !c.fresh, 'heard once a key was pressed on the page');
       } else {
         assert.strictEqual(t.length, before, 'no alarm');
       }

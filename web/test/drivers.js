@@ -46,8 +46,7 @@ function puppet(page) {
     },
     paste: (s) => page.evaluate(pastein, s),
     click: (sel) => page.click(sel),
-    waitfor: (f, arg, ms = 10000) =>
-      poll(() => page.evaluate(f, arg), ms, String(f).slice(0, 80)),
+    waitfor: (f, arg, ms = 10000) => poll(() => page.evaluate(f, arg), ms, String(f).slice(0, 80)),
   };
 }
 

@@ -16,7 +16,9 @@ const { puppet, webdriver, poll } = require('./drivers');
 function onpath(names) {
   for (const name of names) {
     try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+      return execFileSync('sh', ['-c', `command -v ${name}`])
+        .toString()
+        .trim();
     } catch {
       // not this one
     }
@@ -84,7 +86,12 @@ async function firefox(problems) {
   const browser = await within(
     60000,
     'firefox',
-    puppeteer.launch({ browser: 'firefox', protocol: 'webDriverBiDi', executablePath: exe, headless: true }),
+    puppeteer.launch({
+      browser: 'firefox',
+      protocol: 'webDriverBiDi',
+      executablePath: exe,
+      headless: true,
+    }),
   );
   return {
     async open(url, size) {
@@ -112,9 +119,13 @@ function freeport() {
 // An X display of our own: Xvfb names the one it took.
 function xvfb() {
   return new Promise((resolve, reject) => {
-    const x = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'], {
-      stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
-    });
+    const x = spawn(
+      'Xvfb',
+      ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+      {
+        stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+      },
+    );
     x.on('error', reject);
     x.on('exit', (code) => reject(new Error(`Xvfb exited with ${code}`)));
     let out = '';
@@ -145,9 +156,17 @@ async function webkit(problems) {
       stdio: 'ignore',
     });
     kids.push(d);
+    let failed = null;
+    d.on('error', (e) => (failed = e));
     const base = `http://127.0.0.1:${port}`;
     await poll(
-      () => fetch(`${base}/status`).then((r) => r.ok, () => false),
+      () => {
+        if (failed) throw failed;
+        return fetch(`${base}/status`).then(
+          (r) => r.ok,
+          () => false,
+        );
+      },
       10000,
       'WebKitWebDriver',
     );
@@ -187,7 +206,9 @@ async function webkit(problems) {
             e(...a);
           };
           window.addEventListener('error', (ev) => window.errorsseen.push(String(ev.message)));
-          window.addEventListener('unhandledrejection', (ev) => window.errorsseen.push(String(ev.reason)));
+          window.addEventListener('unhandledrejection', (ev) =>
+            window.errorsseen.push(String(ev.reason)),
+          );
         });
         page.errors = async () => problems.push(...(await page.evaluate(() => window.errorsseen)));
         return page;

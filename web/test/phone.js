@@ -45,11 +45,19 @@ async function open(browser, url, s) {
 
 // A soft keyboard's ways to send an answer's text and its Enter.
 const key229 = async (cdp, c, gap) => {
-  await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', windowsVirtualKeyCode: 229, key: 'Unidentified' });
+  await cdp.send('Input.dispatchKeyEvent', {
+    type: 'rawKeyDown',
+    windowsVirtualKeyCode: 229,
+    key: 'Unidentified',
+  });
   if (gap) await sleep(gap);
   await cdp.send('Input.insertText', { text: c });
   if (gap) await sleep(gap);
-  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', windowsVirtualKeyCode: 229, key: 'Unidentified' });
+  await cdp.send('Input.dispatchKeyEvent', {
+    type: 'keyUp',
+    windowsVirtualKeyCode: 229,
+    key: 'Unidentified',
+  });
   if (gap) await sleep(gap);
 };
 const enterkey = async (cdp) => {
@@ -97,50 +105,53 @@ const ways = [
 
 async function phone(browser, url, check) {
   for (const s of screens) {
-    await check(`${s.name} ${s.width}x${s.height}: text of 14 px or more, nothing sideways`, async () => {
-      const { page, d } = await open(browser, url, s);
-      try {
-        const [font, [cols, rows]] = await d.evaluate(() => [
-          window.sinebarpage.font(),
-          window.sinebarpage.size(),
-        ]);
-        assert.ok(font >= 14, `font ${font} px`);
-        const wide = await d.evaluate(() => {
-          const t = document.querySelector('.xterm-screen').getBoundingClientRect();
-          return {
-            page: document.documentElement.scrollWidth,
-            right: t.right,
-            bottom: t.bottom,
-            width: window.innerWidth,
-          };
-        });
-        assert.ok(wide.page <= wide.width && wide.right <= wide.width, JSON.stringify(wide));
-        if (s.width >= 740) assert.strictEqual(cols, 80, '80 columns where they fit');
-        if (cols === 80 && s.height >= 740) assert.strictEqual(rows, 25, '80x25 where they fit');
-        else assert.ok(wide.bottom <= s.height, `${rows} rows: the terminal fits the height`);
-        // A whole run: the longer lines wrap and the text stays the
-        // transcript.
-        await page.evaluate(() => {
-          const t = document.querySelector('.xterm-helper-textarea');
-          const data = new DataTransfer();
-          data.setData('text/plain', '5\nx30\n7\n30\n');
-          t.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
-        });
-        await page.waitForFunction(() => !window.sinebarpage.running(), { timeout: 10000 });
-        assert.strictEqual(await text(d), dmsrun);
-        // The end notice no larger nor bolder than the results.
-        const notice = await d.evaluate(() => {
-          const st = getComputedStyle(document.getElementById('how'));
-          return [parseFloat(st.fontSize), st.fontWeight];
-        });
-        assert.ok(notice[0] <= font, `notice ${notice[0]} px against ${font} px`);
-        assert.strictEqual(notice[1], '400', 'notice not bold');
-        if (process.env.SINEBAR_SCREENSHOTS && s.name === 'phone')
-          await page.screenshot({ path: `${process.env.SINEBAR_SCREENSHOTS}/web-phone.png` });
-      } finally {
-        await page.close();
-      }
-    });
+    await check(
+      `${s.name} ${s.width}x${s.height}: text of 14 px or more, nothing sideways`,
+      async () => {
+        const { page, d } = await open(browser, url, s);
+        try {
+          const [font, [cols, rows]] = await d.evaluate(() => [
+            window.sinebarpage.font(),
+            window.sinebarpage.size(),
+          ]);
+          assert.ok(font >= 14, `font ${font} px`);
+          const wide = await d.evaluate(() => {
+            const t = document.querySelector('.xterm-screen').getBoundingClientRect();
+            return {
+              page: document.documentElement.scrollWidth,
+              right: t.right,
+              bottom: t.bottom,
+              width: window.innerWidth,
+            };
+          });
+          assert.ok(wide.page <= wide.width && wide.right <= wide.width, JSON.stringify(wide));
+          if (s.width >= 740) assert.strictEqual(cols, 80, '80 columns where they fit');
+          if (cols === 80 && s.height >= 740) assert.strictEqual(rows, 25, '80x25 where they fit');
+          else assert.ok(wide.bottom <= s.height, `${rows} rows: the terminal fits the height`);
+          // A whole run: the longer lines wrap and the text stays the
+          // transcript.
+          await page.evaluate(() => {
+            const t = document.querySelector('.xterm-helper-textarea');
+            const data = new DataTransfer();
+            data.setData('text/plain', '5\nx30\n7\n30\n');
+            t.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
+          });
+          await page.waitForFunction(() => !window.sinebarpage.running(), { timeout: 10000 });
+          assert.strictEqual(await text(d), dmsrun);
+          // The end notice no larger nor bolder than the results.
+          const notice = await d.evaluate(() => {
+            const st = getComputedStyle(document.getElementById('how'));
+            return [parseFloat(st.fontSize), st.fontWeight];
+          });
+          assert.ok(notice[0] <= font, `notice ${notice[0]} px against ${font} px`);
+          assert.strictEqual(notice[1], '400', 'notice not bold');
+          if (process.env.SINEBAR_SCREENSHOTS && s.name === 'phone')
+            await page.screenshot({ path: `${process.env.SINEBAR_SCREENSHOTS}/web-phone.png` });
+        } finally {
+          await page.close();
+        }
+      },
+    );
   }
 
   const [small, , tablet] = screens;
@@ -153,7 +164,9 @@ async function phone(browser, url, check) {
         await page.evaluate(() => document.activeElement.blur());
         await page.touchscreen.tap(s.width - 4, s.height - 4);
         assert.ok(
-          await page.evaluate(() => document.activeElement?.classList.contains('xterm-helper-textarea')),
+          await page.evaluate(() =>
+            document.activeElement?.classList.contains('xterm-helper-textarea'),
+          ),
           'the input has the focus',
         );
       } finally {
@@ -183,43 +196,46 @@ async function phone(browser, url, check) {
       });
     }
 
-    await check(`${tag}: the mode button, tapped twice; a stray Enter and a double tap after the end`, async () => {
-      const { page, d } = await open(browser, url, s);
-      try {
-        await page.keyboard.type('5\r');
-        await waitfor(d, mode);
-        const b = await page.$('#modes [data-key="x"]');
-        const box = await b.boundingBox();
-        assert.ok(box.height >= 44 && box.width >= 120, `a large button: ${JSON.stringify(box)}`);
-        const x = box.x + box.width / 2;
-        const y = box.y + box.height / 2;
-        await page.touchscreen.tap(x, y);
-        await page.touchscreen.tap(x, y);
-        await waitfor(d, degrees);
-        await page.keyboard.type('30\r7\r30\r');
-        await page.waitForFunction(() => !window.sinebarpage.running(), { timeout: 10000 });
-        // Within a second of the end: Enter and a double tap on New run.
-        await page.keyboard.press('Enter');
-        const again = await (await page.$('#again')).boundingBox();
-        await page.touchscreen.tap(again.x + 4, again.y + 4);
-        await page.touchscreen.tap(again.x + 4, again.y + 4);
-        await sleep(300);
-        assert.ok(!(await page.evaluate(() => window.sinebarpage.running())), 'no new run');
-        assert.strictEqual(await text(d), dmsrun);
-        // Asked for clearly, a new run keeps the last one's report.
-        await sleep(1000);
-        await page.touchscreen.tap(again.x + 4, again.y + 4);
-        await waitfor(d, distance);
-        const kept = await page.evaluate(() => [
-          [...document.querySelectorAll('#reports pre')].map((p) => p.textContent),
-          window.sinebarpage.scrollback(),
-        ]);
-        assert.deepStrictEqual(kept[0], [dmsrun], 'the report in the list');
-        assert.ok(kept[1].includes(dmsrun), 'the report in the scrollback');
-      } finally {
-        await page.close();
-      }
-    });
+    await check(
+      `${tag}: the mode button, tapped twice; a stray Enter and a double tap after the end`,
+      async () => {
+        const { page, d } = await open(browser, url, s);
+        try {
+          await page.keyboard.type('5\r');
+          await waitfor(d, mode);
+          const b = await page.$('#modes [data-key="x"]');
+          const box = await b.boundingBox();
+          assert.ok(box.height >= 44 && box.width >= 120, `a large button: ${JSON.stringify(box)}`);
+          const x = box.x + box.width / 2;
+          const y = box.y + box.height / 2;
+          await page.touchscreen.tap(x, y);
+          await page.touchscreen.tap(x, y);
+          await waitfor(d, degrees);
+          await page.keyboard.type('30\r7\r30\r');
+          await page.waitForFunction(() => !window.sinebarpage.running(), { timeout: 10000 });
+          // Within a second of the end: Enter and a double tap on New run.
+          await page.keyboard.press('Enter');
+          const again = await (await page.$('#again')).boundingBox();
+          await page.touchscreen.tap(again.x + 4, again.y + 4);
+          await page.touchscreen.tap(again.x + 4, again.y + 4);
+          await sleep(300);
+          assert.ok(!(await page.evaluate(() => window.sinebarpage.running())), 'no new run');
+          assert.strictEqual(await text(d), dmsrun);
+          // Asked for clearly, a new run keeps the last one's report.
+          await sleep(1000);
+          await page.touchscreen.tap(again.x + 4, again.y + 4);
+          await waitfor(d, distance);
+          const kept = await page.evaluate(() => [
+            [...document.querySelectorAll('#reports pre')].map((p) => p.textContent),
+            window.sinebarpage.scrollback(),
+          ]);
+          assert.deepStrictEqual(kept[0], [dmsrun], 'the report in the list');
+          assert.ok(kept[1].includes(dmsrun), 'the report in the scrollback');
+        } finally {
+          await page.close();
+        }
+      },
+    );
   }
 }
 
