@@ -76,14 +76,16 @@ export function discipline(term, col) {
   }
 
   // Erases the character before the cursor, which may stand on the row
-  // above when the answer wrapped.
+  // above when the answer wrapped. Erasing to the end of the screen, not
+  // of the row, also unmarks a row the answer had wrapped onto, so that
+  // the next line is not taken for the answer's continuation.
   let pending = false; // the cursor waits at the end of a full row
   function erase(at) {
     const cols = term.cols;
     const row = pending ? at / cols - 1 : Math.floor(at / cols);
     const p = at - 1;
     const up = row - Math.floor(p / cols);
-    term.write((up > 0 ? `\x1b[${up}A` : '') + `\x1b[${(p % cols) + 1}G\x1b[K`);
+    term.write((up > 0 ? `\x1b[${up}A` : '') + `\x1b[${(p % cols) + 1}G\x1b[J`);
     pending = false;
     col.set(p);
   }
