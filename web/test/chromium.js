@@ -9,6 +9,7 @@ const fs = require('fs');
 const { PNG } = require('pngjs');
 const { dmsrun, distance, mode, degrees } = require('./transcripts');
 const { text, waitfor, sleep } = require('./desktop');
+const { pastein } = require('./drivers');
 
 // The share of the screenshot's pixels in each colour.
 function colours(png) {
@@ -121,12 +122,7 @@ async function chromiumonly(engine, url, d, check) {
         await p.goto(url);
         await p.waitForFunction((w) => window.sinebarpage?.text().endsWith(w), {}, distance);
         assert.deepStrictEqual(await violations(p), [], 'before the run');
-        await p.evaluate(() => {
-          const t = document.querySelector('.xterm-helper-textarea');
-          const data = new DataTransfer();
-          data.setData('text/plain', '5\nx30\n7\n30\n');
-          t.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
-        });
+        await p.evaluate(pastein, '5\nx30\n7\n30\n');
         await p.waitForFunction(() => !window.sinebarpage.running(), { timeout: 10000 });
         await p.evaluate(() => window.sinebarpage.settled());
         assert.deepStrictEqual(await violations(p), [], 'after the run');

@@ -107,4 +107,4 @@ function webdriver(base, session) {
   };
 }
 
-module.exports = { puppet, webdriver, poll };
+module.exports = { puppet, webdriver, poll, pastein };

@@ -37,13 +37,18 @@ function within(ms, what, p) {
   ]).finally(() => clearTimeout(timer));
 }
 
-// Console errors and uncaught exceptions of a puppeteer page.
-function listen(page, problems) {
+// A fresh page of a puppeteer browser, its console errors and uncaught
+// exceptions heard.
+const opener = (browser, problems) => async (url, size) => {
+  const page = await browser.newPage();
+  await page.setViewport(size);
   page.on('pageerror', (e) => problems.push(String(e)));
   page.on('console', (m) => {
     if (m.type() === 'error') problems.push(m.text());
   });
-}
+  await page.goto(url);
+  return puppet(page);
+};
 
 async function chromium(problems) {
   const exe = process.env.CHROMIUM || onpath(['chromium', 'chromium-browser']);
@@ -66,13 +71,7 @@ async function chromium(problems) {
   );
   return {
     browser,
-    async open(url, size) {
-      const page = await browser.newPage();
-      await page.setViewport(size);
-      listen(page, problems);
-      await page.goto(url);
-      return puppet(page);
-    },
+    open: opener(browser, problems),
     async close() {
       await browser.close();
       fs.rmSync(profile, { recursive: true, force: true });
@@ -94,13 +93,7 @@ async function firefox(problems) {
     }),
   );
   return {
-    async open(url, size) {
-      const page = await browser.newPage();
-      await page.setViewport(size);
-      listen(page, problems);
-      await page.goto(url);
-      return puppet(page);
-    },
+    open: opener(browser, problems),
     close: () => browser.close(),
   };
 }

@@ -8,8 +8,9 @@
 'use strict';
 
 const assert = require('assert');
-const { dmsrun, distance, mode, degrees, minutes, seconds } = require('./transcripts');
+const { dialogue, dmsrun, distance, mode, degrees, minutes, seconds } = require('./transcripts');
 const { text, waitfor, sleep } = require('./desktop');
+const { pastein } = require('./drivers');
 
 const ua =
   'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 ' +
@@ -130,12 +131,7 @@ async function phone(browser, url, check) {
           else assert.ok(wide.bottom <= s.height, `${rows} rows: the terminal fits the height`);
           // A whole run: the longer lines wrap and the text stays the
           // transcript.
-          await page.evaluate(() => {
-            const t = document.querySelector('.xterm-helper-textarea');
-            const data = new DataTransfer();
-            data.setData('text/plain', '5\nx30\n7\n30\n');
-            t.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
-          });
+          await page.evaluate(pastein, '5\nx30\n7\n30\n');
           await page.waitForFunction(() => !window.sinebarpage.running(), { timeout: 10000 });
           assert.strictEqual(await text(d), dmsrun);
           // The end notice no larger nor bolder than the results.
@@ -203,7 +199,7 @@ async function phone(browser, url, check) {
         for (let i = 0; i < 50; i++) await page.keyboard.press('Backspace');
         await page.keyboard.type('5\r');
         await waitfor(d, mode);
-        assert.strictEqual(await text(d), `SINEBAR CALCULATIONS\n\n${distance}5\n${mode}`);
+        assert.strictEqual(await text(d), dialogue([distance, '5']) + mode);
       } finally {
         await page.close();
       }

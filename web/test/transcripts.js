@@ -17,41 +17,22 @@ const errors = (el, eh) =>
   `A .001 error in the roll distance will cause an angle error of ${el} deg\n` +
   `A .001 error in the stack height will cause an angle error of ${eh} deg\n`;
 
+// The title and the questions with the answers as they stand after them.
+const dialogue = (...asked) => title + asked.map(([q, a]) => `${q}${a}\n`).join('');
+
 const dmsrun =
-  title +
-  distance +
-  '5\n' +
-  mode +
-  '\n' +
-  degrees +
-  '30\n' +
-  minutes +
-  '7\n' +
-  seconds +
-  '30\n' +
+  dialogue([distance, '5'], [mode, ''], [degrees, '30'], [minutes, '7'], [seconds, '30']) +
   report('5.000000', '30.125000', '2.509441') +
   errors('0.006649', '0.013249') +
   heading +
   '2.5094 in:\n\n2.0000\n0.3000\n0.1090\n0.1004\n';
 const defaults =
-  title +
-  distance +
-  '\n' +
-  mode +
-  '\n' +
-  decimal +
-  '\n' +
+  dialogue([distance, ''], [mode, ''], [decimal, '']) +
   report('5.000000', '4.934681', '0.430100') +
   errors('0.000989', '0.011502') +
   heading;
 const outofrange =
-  title +
-  distance +
-  '26.53\n' +
-  mode +
-  '\n' +
-  decimal +
-  '90\n' +
+  dialogue([distance, '26.53'], [mode, ''], [decimal, '90']) +
   report('26.530000', '90.000000', '26.530000') +
   'required stack size larger than total length of all blocks\n\n';
 
@@ -78,13 +59,7 @@ const cases = [
       [decimal, '61\b0\r'],
     ],
     want:
-      title +
-      distance +
-      '\n' +
-      mode +
-      '\n' +
-      decimal +
-      '60\n' +
+      dialogue([distance, ''], [mode, ''], [decimal, '60']) +
       report('5.000000', '60.000000', '4.330127') +
       errors('0.019848', '0.022918') +
       heading +
@@ -142,7 +117,7 @@ const cases = [
       [distance, '5\r'],
       [mode, '\x03'],
     ],
-    want: title + distance + '5\n' + mode + '^C\n',
+    want: dialogue([distance, '5'], [mode, '^C']),
     stopped: true,
   },
   {
@@ -152,9 +127,9 @@ const cases = [
       [mode, '\x1ax'],
       [degrees, '12\x03'],
     ],
-    want: title + distance + '5\n' + mode + '\n' + degrees + '12^C\n',
+    want: dialogue([distance, '5'], [mode, ''], [degrees, '12^C']),
     stopped: true,
   },
 ];
 
-module.exports = { cases, distance, mode, degrees, minutes, seconds, dmsrun };
+module.exports = { cases, dialogue, distance, mode, degrees, minutes, seconds, dmsrun };
