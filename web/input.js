@@ -18,6 +18,7 @@ export function input(term, box, send) {
   term.element.append(preview);
 
   let composing = false;
+  let dropping = false; // the composition is to end without its text
   // The last text was a commit, this long ago at most: a keyboard sends
   // the Enter that commits at once, a person answers the next question
   // later.
@@ -77,7 +78,8 @@ export function input(term, box, send) {
     preview.hidden = true;
     preview.textContent = '';
     area.value = '';
-    if (e.data) give(e.data, true);
+    if (e.data && !dropping) give(e.data, true);
+    dropping = false;
   });
   on('input', (e) => {
     stop(e);
@@ -120,4 +122,15 @@ export function input(term, box, send) {
     return true;
   });
   term.onData((data) => give(data));
+
+  return {
+    // Ends a composition without sending its text: a mode button answers
+    // the question instead of a letter still being composed.
+    drop() {
+      if (!composing) return;
+      dropping = true;
+      area.blur();
+      term.focus();
+    },
+  };
 }

@@ -66,7 +66,7 @@ const life = runs(term, {
 });
 const list = reports($('reports'));
 
-input(term, box, (data, commit) => life.key(data, commit));
+const keys = input(term, box, (data, commit) => life.key(data, commit));
 
 // Only what the user does lets sound in: not a paste that a script makes.
 const user = (e) => {
@@ -76,8 +76,15 @@ box.addEventListener('keydown', user, true);
 document.addEventListener('pointerdown', user);
 
 for (const b of modes.querySelectorAll('button')) {
+  // The input keeps the focus, and the keyboard stays up for the next
+  // question.
+  b.addEventListener('pointerdown', (e) => e.preventDefault());
   b.addEventListener('click', () => {
-    modes.hidden = true; // a second tap finds no button
+    // Only while the question waits: not after a commit that a tap on the
+    // button made the keyboard send, nor at a second tap.
+    if (modes.hidden) return;
+    modes.hidden = true;
+    keys.drop();
     life.key(b.dataset.key);
     term.focus();
   });

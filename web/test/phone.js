@@ -8,7 +8,16 @@
 'use strict';
 
 const assert = require('assert');
-const { dialogue, dmsrun, distance, mode, degrees, minutes, seconds } = require('./transcripts');
+const {
+  dialogue,
+  dmsrun,
+  distance,
+  mode,
+  decimal,
+  degrees,
+  minutes,
+  seconds,
+} = require('./transcripts');
 const { text, waitfor, sleep } = require('./desktop');
 const { pastein } = require('./drivers');
 
@@ -191,6 +200,28 @@ async function phone(browser, url, check) {
         }
       });
     }
+
+    await check(`${tag}: a mode button tapped while a letter is composed`, async () => {
+      const { page, cdp, d } = await open(browser, url, s);
+      try {
+        await page.keyboard.type('5\r');
+        await waitfor(d, mode);
+        await cdp.send('Input.imeSetComposition', {
+          text: 'x',
+          selectionStart: 1,
+          selectionEnd: 1,
+        });
+        await page.tap('#modes [data-key="d"]');
+        await waitfor(d, decimal);
+        await page.keyboard.type('60\r');
+        await page.waitForFunction(() => !window.sinebarpage.running(), { timeout: 10000 });
+        assert.ok(
+          (await text(d)).startsWith(dialogue([distance, '5'], [mode, ''], [decimal, '60'])),
+        );
+      } finally {
+        await page.close();
+      }
+    });
 
     await check(`${tag}: Backspace back over the row an answer wrapped onto`, async () => {
       const { page, d } = await open(browser, url, s);

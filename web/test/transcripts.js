@@ -132,4 +132,4 @@ const cases = [
   },
 ];
 
-module.exports = { cases, dialogue, distance, mode, degrees, minutes, seconds, dmsrun };
+module.exports = { cases, dialogue, distance, mode, decimal, degrees, minutes, seconds, dmsrun };
