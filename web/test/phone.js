@@ -215,9 +215,8 @@ async function phone(browser, url, check) {
         await waitfor(d, decimal);
         await page.keyboard.type('60\r');
         await page.waitForFunction(() => !window.sinebarpage.running(), { timeout: 10000 });
-        assert.ok(
-          (await text(d)).startsWith(dialogue([distance, '5'], [mode, ''], [decimal, '60'])),
-        );
+        const want = dialogue([distance, '5'], [mode, ''], [decimal, '60']);
+        assert.strictEqual((await text(d)).slice(0, want.length), want);
       } finally {
         await page.close();
       }
