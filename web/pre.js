@@ -1,6 +1,7 @@
 // The host under Node: piped answers on standard input, the output on
 // standard output, no terminal and no sound. The page brings its own host.
-if (!Module.host && typeof process === 'object' && process.versions && process.versions.node) {
+if (!Module.host && typeof process === 'object' && process.versions &&
+    process.versions.node) {
   Module.host = (() => {
     const fs = require('fs');
     // The errno values that the C library knows a failed write by.
@@ -13,7 +14,7 @@ if (!Module.host && typeof process === 'object' && process.versions && process.v
       return true;
     };
     let ended = false;
-    let failure = 0; // the errno of a read that failed
+    let failure = 0;  // the errno of a read that failed
     return {
       tty: false,
       read(cap) {
@@ -24,8 +25,7 @@ if (!Module.host && typeof process === 'object' && process.versions && process.v
             if (n > 0) return b.subarray(0, n);
             ended = true;
           } catch (e) {
-            // Waited on, or an input that cannot be read.
-            if (!again(e)) {
+            if (!again(e)) {  // an input that cannot be read
               ended = true;
               failure = errnos[e.code] || errnos.EIO;
             }
@@ -33,15 +33,9 @@ if (!Module.host && typeof process === 'object' && process.versions && process.v
         }
         return b.subarray(0, 0);
       },
-      error() {
-        return failure;
-      },
-      key() {
-        return 13;
-      },
-      waiting() {
-        return false;
-      },
+      error() { return failure; },
+      key() { return 13; },
+      waiting() { return false; },
       write(fd, bytes) {
         for (let off = 0; off < bytes.length;) {
           try {
@@ -61,15 +55,13 @@ if (!Module.host && typeof process === 'object' && process.versions && process.v
 // runtime no longer sees what main returned: the end of the suspended call
 // brings it, and the program then exits with it as a native one would
 // (Module.onExit hears of it).
-Module.postRun = [
-  function () {
-    if (!Asyncify.currData) return;
-    Asyncify.whenDone().then(function (status) {
-      try {
-        exit(status);
-      } catch (e) {
-        if (!(e instanceof ExitStatus)) throw e;
-      }
-    });
-  },
-];
+Module.postRun = [function () {
+  if (!Asyncify.currData) return;
+  Asyncify.whenDone().then(function (status) {
+    try {
+      exit(status);
+    } catch (e) {
+      if (!(e instanceof ExitStatus)) throw e;
+    }
+  });
+}];
