@@ -88,11 +88,12 @@ export function input(term, box, send) {
       give('\r', committed());
     } else if (e.inputType === 'deleteContentBackward') {
       give('\x7f');
-    } else if (e.inputType === 'insertText' || e.inputType === 'insertReplacementText') {
-      // A paste was taken whole from its paste event, which xterm.js hears.
+    } else if (e.inputType === 'insertText') {
       const t = e.data ?? area.value;
       if (t) give(t);
     }
+    // Not insertFromPaste: the paste event, which xterm.js hears, brought
+    // that text already.
     clear();
   });
 

@@ -38,7 +38,8 @@ keepfit(term, box, () => 112);
 // A touch screen, where the mode question also has its buttons.
 const touch = () => window.matchMedia('(pointer: coarse)').matches;
 
-let last = null; // the <pre> of the last finished run's report
+const list = reports($('reports'));
+let last = null; // the last finished run's report: its text and its <pre>
 
 const life = runs(term, {
   spoken: spoken($('spoken')),
@@ -64,7 +65,6 @@ const life = runs(term, {
     if (!modes.hidden) modes.scrollIntoView({ block: 'nearest' });
   },
 });
-const list = reports($('reports'));
 
 const keys = input(term, box, (data, commit) => life.key(data, commit));
 

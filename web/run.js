@@ -7,7 +7,7 @@
 
 import { host } from './host.js';
 
-const settle = 1000;
+const settle = 1000; // ms after the end in which no new run is started
 
 // The terminal's text from line from to line to, the lines the terminal
 // wrapped joined again, as the program wrote them.
@@ -21,7 +21,7 @@ export function textof(term, from, to) {
     else lines.push(s);
   }
   return lines.join('\n');
-} // ms after the end in which no new run is started
+}
 
 // term: the terminal; page: {spoken, reports, ended(stopped), started(),
 // asks(what)}, the parts of the page that show a run's state.
@@ -50,8 +50,9 @@ export function runs(term, page) {
   function start() {
     page.started();
     page.spoken.clear();
-    // The last run's screen into the scrollback (the program's own clear
-    // would erase it), and the new run from the top of the screen.
+    // The last run's screen scrolled up into the scrollback, and the new
+    // run from the top of the screen, whose line is marked as its first;
+    // the program's own clear then finds nothing to scroll.
     term.write('\x1b[0m\r\n\x1b[2J\x1b[H', () => {
       mark?.dispose();
       mark = term.registerMarker(0);
@@ -73,6 +74,14 @@ export function runs(term, page) {
     return run;
   }
 
+  // A new run, granted once the last one has been on the screen for a
+  // second.
+  function again() {
+    if (current || performance.now() - endat < settle) return false;
+    start();
+    return true;
+  }
+
   return {
     start,
     text,
@@ -80,23 +89,14 @@ export function runs(term, page) {
     // A key's text from the user.
     key(data, commit) {
       if (current) {
-        if (data === '\x03') {
-          current.stop();
-        } else if (data !== '\x1a') {
-          current.feed(data, commit); // Ctrl-Z does nothing
-        }
+        // Ctrl-C stops the run; Ctrl-Z, which would suspend a program on
+        // a terminal, does nothing here.
+        if (data === '\x03') current.stop();
+        else if (data !== '\x1a') current.feed(data, commit);
       } else if (data === '\r') {
         again();
       }
     },
-    // Asks for a new run: granted once the last one has been on the screen
-    // for a second.
     again,
   };
-
-  function again() {
-    if (current || performance.now() - endat < settle) return false;
-    start();
-    return true;
-  }
 }
