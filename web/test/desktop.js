@@ -58,7 +58,9 @@ async function desktop(open, check, { heard = true } = {}) {
         assert.strictEqual(t.length, before + 1, 'one alarm');
         const a = t[t.length - 1];
         assert.ok(Math.abs(a.hz - 440) < 1, `440 Hz, not ${a.hz}`);
-        assert.ok(a.ms >= 95 && a.ms < 1000, `100 ms, not ${a.ms}`);
+        // Timed by the program's clock and measured by the page's, which
+        // some engines make coarser by a few milliseconds.
+        assert.ok(a.ms >= 90 && a.ms < 1000, `100 ms, not ${a.ms}`);
         if (heard)
           assert.strictEqual(a.heard, !c.fresh, 'heard once a key was pressed on the page');
       } else {
