@@ -51,6 +51,9 @@ export function input(term, box, send) {
   on('keydown', (e) => {
     if (e.isComposing || e.keyCode === 229) {
       stop(e); // the text follows as an input or a composition event
+      // But a Backspace in the empty textarea deletes nothing there, and
+      // no input event follows it.
+      if (e.key === 'Backspace' && !composing && !area.value) give('\x7f');
       return;
     }
     if (e.key === 'Enter' && committed()) {

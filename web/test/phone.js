@@ -75,6 +75,11 @@ const enterkey = async (cdp) => {
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', text: '\r', ...k });
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...k });
 };
+const backspace229 = async (cdp) => {
+  const k = { windowsVirtualKeyCode: 229, key: 'Backspace' };
+  await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...k });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...k });
+};
 const linebreak = (cdp) => cdp.send('Input.insertText', { text: '\n' });
 // A word composed letter by letter and committed; the Enter that the
 // keyboard sends with the commit follows at once.
@@ -102,6 +107,19 @@ const ways = [
     async answer(cdp, a, key) {
       await composed(cdp, a, true);
       void key;
+    },
+  },
+  {
+    // A typo in each answer line, taken back by a Backspace that comes as
+    // key code 229 too, into a textarea with nothing to delete.
+    name: 'key code 229 and the text, a Backspace among them',
+    async answer(cdp, a, key) {
+      if (!key) {
+        await key229(cdp, '9', 0);
+        await backspace229(cdp);
+      }
+      for (const c of a) await key229(cdp, c, 0);
+      if (!key) await enterkey(cdp);
     },
   },
   ...[0, 20, 50, 200].map((gap, i) => ({
