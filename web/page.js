@@ -27,6 +27,9 @@ const term = new Terminal({
   fontSize: 16,
   scrollback: 5000,
   scrollOnEraseInDisplay: true, // a new run's clear keeps the last run
+  // The answer being typed rewraps too when a phone is turned: the page,
+  // not a shell, keeps that line.
+  reflowCursorLine: true,
   theme,
 });
 term.open(box);

@@ -240,18 +240,25 @@ async function phone(browser, url, check) {
       }
     });
 
-    await check(`${tag}: Backspace back over the row an answer wrapped onto`, async () => {
-      const { page, d } = await open(browser, url, s);
-      try {
-        await page.keyboard.type('1'.repeat(50));
-        for (let i = 0; i < 50; i++) await page.keyboard.press('Backspace');
-        await page.keyboard.type('5\r');
-        await waitfor(d, mode);
-        assert.strictEqual(await text(d), dialogue([distance, '5']) + mode);
-      } finally {
-        await page.close();
-      }
-    });
+    await check(
+      `${tag}: Backspace back over the row an answer wrapped onto, the screen turned`,
+      async () => {
+        const { page, d } = await open(browser, url, s);
+        try {
+          await page.keyboard.type('1'.repeat(50));
+          for (let i = 0; i < 20; i++) await page.keyboard.press('Backspace');
+          // The screen turned in the middle of the answer.
+          await page.setViewport({ ...page.viewport(), width: s.height, height: s.width });
+          await d.evaluate(() => window.sinebarpage.settled());
+          for (let i = 0; i < 30; i++) await page.keyboard.press('Backspace');
+          await page.keyboard.type('5\r');
+          await waitfor(d, mode);
+          assert.strictEqual(await text(d), dialogue([distance, '5']) + mode);
+        } finally {
+          await page.close();
+        }
+      },
+    );
 
     await check(
       `${tag}: the mode button, tapped twice; a stray Enter and a double tap after the end`,
