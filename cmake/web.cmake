@@ -42,10 +42,13 @@ target_link_options(sinebar PRIVATE
   --pre-js ${PROJECT_SOURCE_DIR}/web/pre.js
   --extern-post-js ${PROJECT_SOURCE_DIR}/web/start.js)
 
-foreach(f index.html page.js page.css)
+# The page's modules, loaded as they are; page.js is the one the page loads.
+foreach(f index.html page.css page.js alarm.js host.js input.js layout.js
+          line.js reports.js run.js spoken.js theme.js)
   configure_file(web/${f} ${webdir}/${f} COPYONLY)
 endforeach()
-configure_file(${SINEBAR_XTERM}/lib/xterm.js ${webdir}/xterm.js COPYONLY)
+# Its ES module build, which page.js imports.
+configure_file(${SINEBAR_XTERM}/lib/xterm.mjs ${webdir}/xterm.js COPYONLY)
 configure_file(${SINEBAR_XTERM}/css/xterm.css ${webdir}/xterm.css COPYONLY)
 configure_file(${SINEBAR_XTERM}/LICENSE ${webdir}/xterm-LICENSE COPYONLY)
 

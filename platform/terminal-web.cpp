@@ -1,7 +1,7 @@
 // The console in a web page or under Node, compiled with emscripten: the
-// JavaScript host that loads the program (web/page.js in the browser,
+// JavaScript host that loads the program (web/host.js in the browser,
 // web/pre.js under Node) owns the keys, the answer lines and the screen,
-// and this file asks it for them.
+// and this file asks it for them; web/host-protocol.md sets down each call.
 //
 // Input has to wait in the browser for keys that come as events, which
 // only arrive once the program hands the page's thread back. ASYNCIFY lets
