@@ -119,6 +119,9 @@ TEST(vpr, a_result_too_long_for_its_room_is_an_error_not_a_cut_value) {
   // The room holds 1023 characters and the NUL.
   EXPECT_EQ(shown("", 1.0, "%.1021lf"), "1." + std::string(1021, '0'));
   EXPECT_EQ(shown("", 1.0, "%.1022lf"), "vpr ERROR\n");
+  // The commas of the grouping count: 1e308 has 309 digits and 102 commas.
+  EXPECT_EQ(shown("", 1e308, "%.611lf").size(), 1023u);
+  EXPECT_EQ(shown("", 1e308, "%.612lf"), "vpr ERROR\n");
 }
 
 TEST(ndec, fewest_decimals_within_the_absolute_threshold) {
