@@ -3,8 +3,8 @@
 # in a terminal:
 #   emcmake cmake -S . -B build-web && cmake --build build-web
 # gives build-web/web/, a folder that any static server serves as it is;
-# `cd build-web && cpack` packs it into a .zip. The terminal comes from the
-# npm packages that `npm ci` puts in web/node_modules.
+# `cd build-web && cpack` packs it into a .zip. The terminal and the bundler
+# come from the npm packages that `npm ci` puts in web/node_modules.
 set(webdir ${PROJECT_BINARY_DIR}/web)
 set(SINEBAR_XTERM ${PROJECT_SOURCE_DIR}/web/node_modules/@xterm/xterm
     CACHE PATH "The @xterm/xterm package")
@@ -28,7 +28,8 @@ set_target_properties(sinebar PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${webdir}
   LINK_DEPENDS "${host}")
 target_link_options(sinebar PRIVATE
-  -O2 -g0
+  # For size: the page's weight is mostly what it downloads.
+  -Oz -g0
   # Input waits for the page's key events: see platform/terminal-web.cpp.
   -sASYNCIFY -sASYNCIFY_IMPORTS=webread,webkey
   # A factory, sinebar(), that starts a fresh run each time it is called:
@@ -42,14 +43,44 @@ target_link_options(sinebar PRIVATE
   --pre-js ${PROJECT_SOURCE_DIR}/web/pre.js
   --extern-post-js ${PROJECT_SOURCE_DIR}/web/start.js)
 
-foreach(f index.html page.js page.css)
+# The page's script and style, bundled with the terminal's and minified
+# (web/bundle.mjs); what they read is in the depfile.
+set(SINEBAR_NODE node CACHE FILEPATH "Node, which runs the bundler")
+add_custom_command(
+  OUTPUT ${webdir}/page.js ${webdir}/page.css
+  COMMAND ${SINEBAR_NODE} ${PROJECT_SOURCE_DIR}/web/bundle.mjs ${webdir}
+          ${PROJECT_BINARY_DIR}/web-bundle.d
+  DEPFILE ${PROJECT_BINARY_DIR}/web-bundle.d
+  DEPENDS ${PROJECT_SOURCE_DIR}/web/bundle.mjs
+  COMMENT "Bundling the page's script and style"
+  VERBATIM)
+
+set(copied index.html manifest.webmanifest icons/icon-192.png
+    icons/icon-512.png icons/maskable-512.png)
+foreach(f ${copied})
   configure_file(web/${f} ${webdir}/${f} COPYONLY)
 endforeach()
-configure_file(${SINEBAR_XTERM}/lib/xterm.js ${webdir}/xterm.js COPYONLY)
-configure_file(${SINEBAR_XTERM}/css/xterm.css ${webdir}/xterm.css COPYONLY)
 configure_file(${SINEBAR_XTERM}/LICENSE ${webdir}/xterm-LICENSE COPYONLY)
 
-install(DIRECTORY ${webdir}/ DESTINATION .)
+# Every file of the page. The service worker keeps them all for the page
+# with no network, in a cache named after a hash of them (web/sw.js,
+# web/cache-list.mjs); the .zip holds them and the worker.
+set(pagefiles ${copied} page.js page.css sinebar.js xterm-LICENSE)
+list(TRANSFORM pagefiles PREPEND ${webdir}/ OUTPUT_VARIABLE pagepaths)
+add_custom_command(
+  OUTPUT ${webdir}/sw.js
+  COMMAND ${SINEBAR_NODE} ${PROJECT_SOURCE_DIR}/web/cache-list.mjs ${webdir}
+          ${PROJECT_SOURCE_DIR}/web/sw.js ${pagefiles}
+  DEPENDS ${pagepaths} sinebar ${PROJECT_SOURCE_DIR}/web/sw.js
+          ${PROJECT_SOURCE_DIR}/web/cache-list.mjs
+  COMMENT "The service worker for this build of the page"
+  VERBATIM)
+add_custom_target(page ALL DEPENDS ${webdir}/sw.js)
+
+foreach(f ${pagefiles} sw.js)
+  get_filename_component(sub ${f} DIRECTORY)
+  install(FILES ${webdir}/${f} DESTINATION ./${sub})
+endforeach()
 set(CPACK_PACKAGE_NAME sinebar)
 set(CPACK_PACKAGE_VENDOR "sinebar developers")
 set(CPACK_GENERATOR ZIP)
