@@ -55,7 +55,7 @@ add_custom_command(
   COMMENT "Bundling the page's script and style"
   VERBATIM)
 
-set(copied index.html manifest.webmanifest icons/icon-192.png
+set(copied index.html load.js manifest.webmanifest icons/icon-192.png
     icons/icon-512.png icons/maskable-512.png)
 foreach(f ${copied})
   configure_file(web/${f} ${webdir}/${f} COPYONLY)

@@ -5,7 +5,7 @@
 if ('serviceWorker' in navigator) {
   // After the load, so that the worker's copying of the files does not
   // compete with the page's own first fetch of them.
-  window.addEventListener('load', () => {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
-  });
+  const register = () => navigator.serviceWorker.register('sw.js').catch(() => {});
+  if (document.readyState === 'complete') register();
+  else window.addEventListener('load', register);
 }
