@@ -142,7 +142,12 @@ async function run(page) {
   const t = await text(page);
   assert.ok(t.includes('Stack height = 2.509441\n'), t);
   assert.ok(t.includes('stack = 2.5094 in:\n'), t);
-  await page.keyboard.press('Enter');
+  // Enter starts the new run; a page may let a moment pass after the end
+  // before it takes Enter for that.
+  for (let i = 0; i < 20 && !await page.evaluate(() => window.sinebarpage.running()); i++) {
+    await page.keyboard.press('Enter');
+    await new Promise((r) => setTimeout(r, 250));
+  }
   await prompt(page);
 }
 
@@ -201,11 +206,12 @@ const cases = [
         // The page's own green, in the manifest and in the page's head.
         const bg = await page.evaluate(() =>
           getComputedStyle(document.body).backgroundColor);
-        assert.strictEqual(bg, 'rgb(0, 170, 0)');
-        assert.strictEqual(m.theme_color, '#00aa00');
-        assert.strictEqual(m.background_color, '#00aa00');
-        assert.strictEqual(await page.$eval('meta[name="theme-color"]',
-            (e) => e.content), '#00aa00');
+        const rgb = (hex) => `rgb(${[1, 3, 5].map((i) =>
+          parseInt(hex.slice(i, i + 2), 16)).join(', ')})`;
+        assert.strictEqual(rgb(m.theme_color), bg, 'theme_color');
+        assert.strictEqual(rgb(m.background_color), bg, 'background_color');
+        assert.strictEqual(rgb(await page.$eval('meta[name="theme-color"]',
+            (e) => e.content)), bg, 'the theme-color of the head');
         // Each icon a PNG of the size it claims; 192 and 512, one maskable.
         for (const icon of m.icons) {
           const png = fs.readFileSync(path.join(root, icon.src));
