@@ -27,7 +27,7 @@ function serve() {
   const types = {
     '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
     '.css': 'text/css', '.png': 'image/png',
-    '.webmanifest': 'application/manifest+json',
+    '.webmanifest': 'application/manifest+json', '.wasm': 'application/wasm',
   };
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);

@@ -1,6 +1,6 @@
 # The program for a web page, and for Node with piped answers, as one
-# JavaScript file that holds its WebAssembly, beside the page that shows it
-# in a terminal:
+# JavaScript file and its WebAssembly, beside the page that shows it in a
+# terminal:
 #   emcmake cmake -S . -B build-web && cmake --build build-web
 # gives build-web/web/, a folder that any static server serves as it is;
 # `cd build-web && cpack` packs it into a .zip. The terminal and the bundler
@@ -35,8 +35,9 @@ target_link_options(sinebar PRIVATE
   # A factory, sinebar(), that starts a fresh run each time it is called:
   # the calculator's tables are program-wide and belong to one run.
   -sMODULARIZE=1 -sEXPORT_NAME=sinebar -sEXIT_RUNTIME=1
-  # The WebAssembly inside the .js: nothing to fetch, under Node neither.
-  -sSINGLE_FILE=1 -sENVIRONMENT=web,node
+  # The WebAssembly beside the .js, as it is: a third smaller than inside
+  # it as text, and the page compiles it while the rest loads (web/load.js).
+  -sENVIRONMENT=web,node
   # Standard output and error go to the host (web/library.js).
   -sFILESYSTEM=0
   --js-library ${PROJECT_SOURCE_DIR}/web/library.js
@@ -67,6 +68,7 @@ configure_file(${SINEBAR_XTERM}/LICENSE ${webdir}/xterm-LICENSE COPYONLY)
 # web/cache-list.mjs); the .zip holds them and the worker.
 set(pagefiles ${copied} page.js page.css sinebar.js xterm-LICENSE)
 list(TRANSFORM pagefiles PREPEND ${webdir}/ OUTPUT_VARIABLE pagepaths)
+list(APPEND pagefiles sinebar.wasm)  # made with sinebar.js
 add_custom_command(
   OUTPUT ${webdir}/sw.js
   COMMAND ${SINEBAR_NODE} ${PROJECT_SOURCE_DIR}/web/cache-list.mjs ${webdir}
