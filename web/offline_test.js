@@ -4,8 +4,9 @@
 // no service worker may run, and the page's weight against the figure
 // recorded in web/weight.json.
 //
-//   node web/offline_test.js build-web/web
+//   node web/offline_test.js build-web/web [build-web/sinebar-*-web.zip]
 //
+// Given the web .zip, it checks that the .zip holds the same page.
 // The browsers are Debian's chromium and firefox-esr, or those that
 // CHROMIUM and FIREFOX name.
 'use strict';
@@ -19,6 +20,7 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 
 const root = path.resolve(process.argv[2] || 'build-web/web');
+const zip = process.argv[3] && path.resolve(process.argv[3]);
 
 // A static server, as any would serve the page's folder. Its folder can
 // change under it (a new release); it counts what it serves, and can be
@@ -185,6 +187,51 @@ async function offline(browser, site, cut) {
   }
 }
 
+// Build A served and visited, then build B in its place: B is shown within
+// two visits, and A's files are gone.
+async function update(browser) {
+  // Build B: A with one file changed, its worker written again by the
+  // build's own step.
+  const b = fs.mkdtempSync(path.join(os.tmpdir(), 'sinebar-build-b-'));
+  profiles.push(b);
+  fs.cpSync(root, b, {recursive: true});
+  const html = path.join(b, 'index.html');
+  fs.writeFileSync(html, fs.readFileSync(html, 'utf8')
+      .replace('</body>', '<p id="build-b" hidden></p>\n</body>'));
+  execFileSync(process.execPath, [path.join(__dirname, 'cache-list.mjs'), b,
+    path.join(__dirname, 'sw.js'), ...build(root).files]);
+  const ids = [build(root).id, build(b).id];
+  assert.notStrictEqual(ids[0], ids[1]);
+
+  const site = await serve(root);
+  const context = await browser.createBrowserContext();
+  try {
+    let page = await open(context, site.url);
+    await controlled(page);
+    await page.close();
+    site.dir = b;  // the release
+    let visits = 0;
+    for (; visits < 2; visits++) {
+      page = await open(context, site.url);
+      await prompt(page);
+      if (await page.$('#build-b')) break;
+      // The new worker takes its files while the page is open, and
+      // drops the old build's once it has taken over.
+      await page.waitForFunction((id) => caches.keys().then((k) =>
+        k.length === 1 && k[0].endsWith(' ' + id)), {timeout: 15000}, ids[1]);
+      await page.close();
+    }
+    assert.ok(visits < 2, 'still on build A after two visits');
+    await run(page);
+    const left = await page.evaluate(() => caches.keys());
+    assert.deepStrictEqual(left.map((n) => n.split(' ').pop()), [ids[1]]);
+    assert.deepStrictEqual(page.problems, []);
+  } finally {
+    await context.close();
+    await site.close();
+  }
+}
+
 const cases = [
   {
     name: 'the manifest, and nothing keeps the page from being installed',
@@ -249,50 +296,14 @@ const cases = [
     },
   },
   {
-    name: 'a new build replaces the old one within two visits',
+    name: 'Chromium: a new build replaces the old one within two visits',
     browser: 'chromium',
-    async test(browser) {
-      // Build B: A with one file changed, its worker written again by the
-      // build's own step.
-      const b = fs.mkdtempSync(path.join(os.tmpdir(), 'sinebar-build-b-'));
-      profiles.push(b);
-      fs.cpSync(root, b, {recursive: true});
-      const html = path.join(b, 'index.html');
-      fs.writeFileSync(html, fs.readFileSync(html, 'utf8')
-          .replace('</body>', '<p id="build-b" hidden></p>\n</body>'));
-      execFileSync('node', [path.join(__dirname, 'cache-list.mjs'), b,
-        path.join(__dirname, 'sw.js'), ...build(root).files]);
-      const ids = [build(root).id, build(b).id];
-      assert.notStrictEqual(ids[0], ids[1]);
-
-      const site = await serve(root);
-      const context = await browser.createBrowserContext();
-      try {
-        let page = await open(context, site.url);
-        await controlled(page);
-        await page.close();
-        site.dir = b;  // the release
-        let visits = 0;
-        for (; visits < 2; visits++) {
-          page = await open(context, site.url);
-          await prompt(page);
-          if (await page.$('#build-b')) break;
-          // The new worker takes its files while the page is open, and
-          // drops the old build's once it has taken over.
-          await page.waitForFunction((id) => caches.keys().then((k) =>
-            k.length === 1 && k[0].endsWith(' ' + id)), {timeout: 15000}, ids[1]);
-          await page.close();
-        }
-        assert.ok(visits < 2, 'still on build A after two visits');
-        await run(page);
-        const left = await page.evaluate(() => caches.keys());
-        assert.deepStrictEqual(left.map((n) => n.split(' ').pop()), [ids[1]]);
-        assert.deepStrictEqual(page.problems, []);
-      } finally {
-        await context.close();
-        await site.close();
-      }
-    },
+    test: update,
+  },
+  {
+    name: 'Firefox: a new build replaces the old one within two visits',
+    browser: 'firefox',
+    test: update,
   },
   {
     name: 'plain http on a shop\'s network: the page works, no worker, nothing said',
@@ -342,6 +353,25 @@ const cases = [
           `${bytes} bytes is more than 10% over the ${recorded} recorded in web/weight.json`);
     },
   },
+  {
+    name: 'the .zip holds the whole page, as built',
+    browser: null,
+    async test() {
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sinebar-zip-'));
+      profiles.push(dir);
+      execFileSync('cmake', ['-E', 'tar', 'xf', zip], {cwd: dir});
+      const [top, ...more] = fs.readdirSync(dir);
+      assert.deepStrictEqual(more, []);
+      const listed = (d) => fs.readdirSync(d, {recursive: true})
+          .filter((f) => fs.statSync(path.join(d, f)).isFile()).sort();
+      const files = listed(path.join(dir, top));
+      assert.deepStrictEqual(files, [...build(root).files, 'sw.js'].sort());
+      for (const f of files) {
+        assert.ok(fs.readFileSync(path.join(dir, top, f))
+            .equals(fs.readFileSync(path.join(root, f))), f);
+      }
+    },
+  },
 ];
 
 async function main() {
@@ -356,9 +386,13 @@ async function main() {
   const open = {};
   try {
     for (const c of cases) {
+      if (c.browser === null && !zip) {
+        console.log(`skipped, no .zip given: ${c.name}`);
+        continue;
+      }
       try {
-        if (!open[c.browser]) open[c.browser] = browsers[c.browser]();
-        await c.test(await open[c.browser]);
+        if (c.browser && !open[c.browser]) open[c.browser] = browsers[c.browser]();
+        await c.test(c.browser && await open[c.browser]);
         console.log(`ok: ${c.name}`);
         passed++;
       } catch (e) {
