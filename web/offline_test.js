@@ -23,8 +23,9 @@ const root = path.resolve(process.argv[2] || 'build-web/web');
 const zip = process.argv[3] && path.resolve(process.argv[3]);
 
 // A static server, as any would serve the page's folder. Its folder can
-// change under it (a new release); it counts what it serves, and can be
-// cut off as a network would be.
+// change under it (a new release), and it can change what it serves on the
+// way (alter); it notes what it serves, and can be cut off as a network
+// would be.
 function serve(dir) {
   const types = {
     '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
@@ -44,11 +45,12 @@ function serve(dir) {
         res.writeHead(404).end();
         return;
       }
-      site.served.push(path.relative(site.dir, file));
+      const rel = path.relative(site.dir, file);
+      site.served.push(rel);
       res.writeHead(200, {
         'Content-Type': types[path.extname(file)] || 'application/octet-stream',
       });
-      res.end(data);
+      res.end(site.alter ? site.alter(rel, data) : data);
     });
   });
   const sockets = new Set();
@@ -188,8 +190,9 @@ async function offline(browser, site, cut) {
 }
 
 // Build A served and visited, then build B in its place: B is shown within
-// two visits, and A's files are gone.
-async function update(browser) {
+// two visits, and A's files are gone. alter, if given, is how the server
+// changes B's files on their way.
+async function update(browser, alter) {
   // Build B: A with one file changed, its worker written again by the
   // build's own step.
   const b = fs.mkdtempSync(path.join(os.tmpdir(), 'sinebar-build-b-'));
@@ -210,6 +213,7 @@ async function update(browser) {
     await controlled(page);
     await page.close();
     site.dir = b;  // the release
+    site.alter = alter;
     let visits = 0;
     for (; visits < 2; visits++) {
       page = await open(context, site.url);
@@ -304,6 +308,12 @@ const cases = [
     name: 'Firefox: a new build replaces the old one within two visits',
     browser: 'firefox',
     test: update,
+  },
+  {
+    name: 'a server that changes a file on its way: the new build all the same',
+    browser: 'chromium',
+    test: (browser) => update(browser, (file, data) =>
+      file === 'index.html' ? Buffer.concat([data, Buffer.from('<!-- served -->\n')]) : data),
   },
   {
     name: 'plain http on a shop\'s network: the page works, no worker, nothing said',

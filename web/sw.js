@@ -5,19 +5,41 @@
 'use strict';
 
 const build = '@BUILD@';
-// Each file with its SHA-256: a file that a half-finished upload left from
-// another build fails the copy, and the build before stays until the next
-// visit tries again.
+// Each file with its SHA-256, as built.
 const files = @FILES@;
 
 const prefix = 'sinebar ' + self.registration.scope + ' ';
 const name = prefix + build;
 
+// Files that differ from the build's come from an upload still under way,
+// which is waited out; or from a server that changes files on their way,
+// whose files are then taken as it serves them, so that a page does not
+// stay on the last build for ever.
+const tries = 3;
+const pause = 2000;  // ms between tries
+
+const sha256 = async (response) => 'sha256-' + btoa(String.fromCharCode(
+    ...new Uint8Array(await crypto.subtle.digest('SHA-256', await response.arrayBuffer()))));
+
+async function take() {
+  for (let i = 1; ; i++) {
+    // A file that cannot be fetched fails the install: the build before
+    // stays, and the next visit tries again.
+    const got = await Promise.all(files.map(async ([file, sum]) => {
+      const response = await fetch(new Request(file, {cache: 'no-cache'}));
+      if (!response.ok) throw new Error(`${file}: ${response.status}`);
+      return {file, response, same: await sha256(response.clone()) === sum};
+    }));
+    if (got.every((g) => g.same) || i === tries) return got;
+    await new Promise((resolve) => setTimeout(resolve, pause));
+  }
+}
+
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
+    const got = await take();
     const cache = await caches.open(name);
-    await cache.addAll(files.map(([file, integrity]) =>
-      new Request(file, {cache: 'no-cache', integrity})));
+    await Promise.all(got.map((g) => cache.put(g.file, g.response)));
     // The new build for the next page that loads, not after every tab of
     // the old one has closed.
     await self.skipWaiting();
