@@ -2,9 +2,9 @@
 // the terminal's: only the code that the page reaches, in one request.
 //   node web/bundle.mjs OUTDIR DEPFILE
 // DEPFILE names every source read, for the build to know when to run again.
-import {existsSync, writeFileSync} from 'node:fs';
-import {dirname, join, resolve} from 'node:path';
-import {fileURLToPath} from 'node:url';
+import { existsSync, writeFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import * as esbuild from 'esbuild';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -36,8 +36,9 @@ const results = await Promise.all([
   esbuild.build({
     ...common,
     stdin: {
-      contents: "@import '@xterm/xterm/css/xterm.css';\n@import './page.css';\n" +
-          "@import './first-screen.css';\n",
+      contents:
+        "@import '@xterm/xterm/css/xterm.css';\n@import './page.css';\n" +
+        "@import './first-screen.css';\n",
       resolveDir: here,
       sourcefile: 'page-entry.css',
       loader: 'css',
@@ -50,9 +51,13 @@ const inputs = new Set();
 for (const r of results) {
   for (const name of Object.keys(r.metafile.inputs)) {
     const file = resolve(here, name);
-    if (existsSync(file)) inputs.add(file);  // not the entries given inline
+    if (existsSync(file)) inputs.add(file); // not the entries given inline
   }
 }
 const esc = (p) => p.replace(/ /g, '\\ ');
-writeFileSync(depfile, `${esc(join(out, 'page.js'))} ${esc(join(out, 'page.css'))}: ` +
-    [...inputs].sort().map(esc).join(' \\\n  ') + '\n');
+writeFileSync(
+  depfile,
+  `${esc(join(out, 'page.js'))} ${esc(join(out, 'page.css'))}: ` +
+    [...inputs].sort().map(esc).join(' \\\n  ') +
+    '\n',
+);

@@ -17,8 +17,8 @@ const painted = new Promise((resolve) => {
       observer.disconnect();
       resolve();
     }
-  }).observe({type: 'paint', buffered: true});
-  setTimeout(resolve, 1000);  // a page painted in the background reports none
+  }).observe({ type: 'paint', buffered: true });
+  setTimeout(resolve, 1000); // a page painted in the background reports none
 });
 
 if (first) {
@@ -29,6 +29,9 @@ if (first) {
       painted.then(() => first.remove());
     }
   });
-  watch.observe(document.getElementById('terminal') || document.body,
-                {childList: true, subtree: true, characterData: true});
+  watch.observe(document.getElementById('terminal') || document.body, {
+    childList: true,
+    subtree: true,
+    characterData: true,
+  });
 }

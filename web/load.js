@@ -5,23 +5,29 @@
 // (web/pre.js).
 'use strict';
 function compile() {
-  const fetched = () => fetch('sinebar.wasm').then((r) => {
-    if (!r.ok) throw new Error(`sinebar.wasm: ${r.status}`);
-    return r;
-  });
+  const fetched = () =>
+    fetch('sinebar.wasm').then((r) => {
+      if (!r.ok) throw new Error(`sinebar.wasm: ${r.status}`);
+      return r;
+    });
   // Compiled as it arrives; from the whole file where a server does not
   // call it application/wasm.
-  return WebAssembly.compileStreaming(fetched())
-      .catch(() => fetched().then((r) => r.arrayBuffer()).then(WebAssembly.compile));
+  return WebAssembly.compileStreaming(fetched()).catch(() =>
+    fetched()
+      .then((r) => r.arrayBuffer())
+      .then(WebAssembly.compile),
+  );
 }
 document.addEventListener('DOMContentLoaded', () => {
-  requestAnimationFrame(() => setTimeout(() => {
-    window.sinebarwasm = compile();
-    for (const src of ['sinebar.js', 'page.js']) {
-      const script = document.createElement('script');
-      script.src = src;
-      script.async = false;
-      document.head.append(script);
-    }
-  }));
+  requestAnimationFrame(() =>
+    setTimeout(() => {
+      window.sinebarwasm = compile();
+      for (const src of ['sinebar.js', 'page.js']) {
+        const script = document.createElement('script');
+        script.src = src;
+        script.async = false;
+        document.head.append(script);
+      }
+    }),
+  );
 });

@@ -12,7 +12,7 @@
 'use strict';
 
 const assert = require('assert');
-const {execFileSync} = require('child_process');
+const { execFileSync } = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
@@ -28,11 +28,14 @@ const zip = process.argv[3] && path.resolve(process.argv[3]);
 // would be.
 function serve(dir) {
   const types = {
-    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-    '.css': 'text/css', '.png': 'image/png',
-    '.webmanifest': 'application/manifest+json', '.wasm': 'application/wasm',
+    '.html': 'text/html; charset=utf-8',
+    '.js': 'text/javascript',
+    '.css': 'text/css',
+    '.png': 'image/png',
+    '.webmanifest': 'application/manifest+json',
+    '.wasm': 'application/wasm',
   };
-  const site = {dir, served: []};
+  const site = { dir, served: [] };
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = path.join(site.dir, name.endsWith('/') ? name + 'index.html' : name);
@@ -58,10 +61,11 @@ function serve(dir) {
     sockets.add(s);
     s.on('close', () => sockets.delete(s));
   });
-  site.close = () => new Promise((resolve) => {
-    server.close(resolve);
-    for (const s of sockets) s.destroy();
-  });
+  site.close = () =>
+    new Promise((resolve) => {
+      server.close(resolve);
+      for (const s of sockets) s.destroy();
+    });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
       site.port = server.address().port;
@@ -76,8 +80,10 @@ function browserpath(env, names) {
   if (process.env[env]) return process.env[env];
   for (const name of names) {
     try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch (e) {
+      return execFileSync('sh', ['-c', `command -v ${name}`])
+        .toString()
+        .trim();
+    } catch {
       // not this one
     }
   }
@@ -92,13 +98,23 @@ function profile(name) {
 }
 
 function chromium(extra = []) {
-  const args = ['--headless', '--disable-gpu', '--disable-quic',
-    '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', ...extra];
+  const args = [
+    '--headless',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    ...extra,
+  ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return puppeteer.launch({
     executablePath: browserpath('CHROMIUM', ['chromium', 'chromium-browser']),
-    headless: true, args, userDataDir: profile('chromium'), timeout: 30000,
+    headless: true,
+    args,
+    userDataDir: profile('chromium'),
+    timeout: 30000,
   });
 }
 
@@ -106,7 +122,9 @@ function firefox() {
   return puppeteer.launch({
     browser: 'firefox',
     executablePath: browserpath('FIREFOX', ['firefox-esr', 'firefox']),
-    headless: true, userDataDir: profile('firefox'), timeout: 30000,
+    headless: true,
+    userDataDir: profile('firefox'),
+    timeout: 30000,
   });
 }
 
@@ -124,14 +142,18 @@ async function open(context, url) {
   return page;
 }
 
-const text = (page) => page.evaluate(async () => {
-  await window.sinebarpage.settled();
-  return window.sinebarpage.text();
-});
+const text = (page) =>
+  page.evaluate(async () => {
+    await window.sinebarpage.settled();
+    return window.sinebarpage.text();
+  });
 
 async function prompt(page) {
-  await page.waitForFunction((w) => window.sinebarpage &&
-      window.sinebarpage.text().endsWith(w), {timeout: 10000}, distance);
+  await page.waitForFunction(
+    (w) => window.sinebarpage && window.sinebarpage.text().endsWith(w),
+    { timeout: 10000 },
+    distance,
+  );
 }
 
 // A whole run, its answers typed, to its end; then a new run.
@@ -142,13 +164,13 @@ async function run(page) {
     await page.keyboard.type(answer);
     await page.keyboard.press('Enter');
   }
-  await page.waitForFunction(() => !window.sinebarpage.running(), {timeout: 10000});
+  await page.waitForFunction(() => !window.sinebarpage.running(), { timeout: 10000 });
   const t = await text(page);
   assert.ok(t.includes('Stack height = 2.509441\n'), t);
   assert.ok(t.includes('stack = 2.5094 in:\n'), t);
   // Enter starts the new run; a page may let a moment pass after the end
   // before it takes Enter for that.
-  for (let i = 0; i < 20 && !await page.evaluate(() => window.sinebarpage.running()); i++) {
+  for (let i = 0; i < 20 && !(await page.evaluate(() => window.sinebarpage.running())); i++) {
     await page.keyboard.press('Enter');
     await new Promise((r) => setTimeout(r, 250));
   }
@@ -157,8 +179,9 @@ async function run(page) {
 
 // The page once its service worker has taken it over.
 async function controlled(page) {
-  await page.waitForFunction(() => navigator.serviceWorker &&
-      navigator.serviceWorker.controller, {timeout: 15000});
+  await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, {
+    timeout: 15000,
+  });
 }
 
 // The page's files as its service worker lists them, and the build.
@@ -166,7 +189,7 @@ function build(dir) {
   const sw = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
   const list = sw.match(/const files = (\[[\s\S]*?\n\]);/)[1];
   const files = JSON.parse(list.replace(/,\n\]$/, '\n]'));
-  return {id: sw.match(/const build = '([0-9a-f]+)'/)[1], files: files.map((f) => f[0])};
+  return { id: sw.match(/const build = '([0-9a-f]+)'/)[1], files: files.map((f) => f[0]) };
 }
 
 // The whole run of a visit with the network gone: a reload from the cache,
@@ -197,12 +220,18 @@ async function update(browser, alter) {
   // build's own step.
   const b = fs.mkdtempSync(path.join(os.tmpdir(), 'sinebar-build-b-'));
   profiles.push(b);
-  fs.cpSync(root, b, {recursive: true});
+  fs.cpSync(root, b, { recursive: true });
   const html = path.join(b, 'index.html');
-  fs.writeFileSync(html, fs.readFileSync(html, 'utf8')
-      .replace('</body>', '<p id="build-b" hidden></p>\n</body>'));
-  execFileSync(process.execPath, [path.join(__dirname, 'cache-list.mjs'), b,
-    path.join(__dirname, 'sw.js'), ...build(root).files]);
+  fs.writeFileSync(
+    html,
+    fs.readFileSync(html, 'utf8').replace('</body>', '<p id="build-b" hidden></p>\n</body>'),
+  );
+  execFileSync(process.execPath, [
+    path.join(__dirname, 'cache-list.mjs'),
+    b,
+    path.join(__dirname, 'sw.js'),
+    ...build(root).files,
+  ]);
   const ids = [build(root).id, build(b).id];
   assert.notStrictEqual(ids[0], ids[1]);
 
@@ -212,7 +241,7 @@ async function update(browser, alter) {
     let page = await open(context, site.url);
     await controlled(page);
     await page.close();
-    site.dir = b;  // the release
+    site.dir = b; // the release
     site.alter = alter;
     let visits = 0;
     for (; visits < 2; visits++) {
@@ -221,14 +250,20 @@ async function update(browser, alter) {
       if (await page.$('#build-b')) break;
       // The new worker takes its files while the page is open, and
       // drops the old build's once it has taken over.
-      await page.waitForFunction((id) => caches.keys().then((k) =>
-        k.length === 1 && k[0].endsWith(' ' + id)), {timeout: 15000}, ids[1]);
+      await page.waitForFunction(
+        (id) => caches.keys().then((k) => k.length === 1 && k[0].endsWith(' ' + id)),
+        { timeout: 15000 },
+        ids[1],
+      );
       await page.close();
     }
     assert.ok(visits < 2, 'still on build A after two visits');
     await run(page);
     const left = await page.evaluate(() => caches.keys());
-    assert.deepStrictEqual(left.map((n) => n.split(' ').pop()), [ids[1]]);
+    assert.deepStrictEqual(
+      left.map((n) => n.split(' ').pop()),
+      [ids[1]],
+    );
     assert.deepStrictEqual(page.problems, []);
   } finally {
     await context.close();
@@ -255,14 +290,16 @@ const cases = [
         assert.strictEqual(m.display, 'standalone');
         assert.strictEqual(new URL(m.start_url, got.url).href, site.url);
         // The page's own green, in the manifest and in the page's head.
-        const bg = await page.evaluate(() =>
-          getComputedStyle(document.body).backgroundColor);
-        const rgb = (hex) => `rgb(${[1, 3, 5].map((i) =>
-          parseInt(hex.slice(i, i + 2), 16)).join(', ')})`;
+        const bg = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+        const rgb = (hex) =>
+          `rgb(${[1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16)).join(', ')})`;
         assert.strictEqual(rgb(m.theme_color), bg, 'theme_color');
         assert.strictEqual(rgb(m.background_color), bg, 'background_color');
-        assert.strictEqual(rgb(await page.$eval('meta[name="theme-color"]',
-            (e) => e.content)), bg, 'the theme-color of the head');
+        assert.strictEqual(
+          rgb(await page.$eval('meta[name="theme-color"]', (e) => e.content)),
+          bg,
+          'the theme-color of the head',
+        );
         // Each icon a PNG of the size it claims; 192 and 512, one maskable.
         for (const icon of m.icons) {
           const png = fs.readFileSync(path.join(root, icon.src));
@@ -286,8 +323,7 @@ const cases = [
     name: 'Chromium offline: a reload and whole runs',
     browser: 'chromium',
     async test(browser) {
-      await offline(browser, await serve(root),
-          (page, off) => page.setOfflineMode(off));
+      await offline(browser, await serve(root), (page, off) => page.setOfflineMode(off));
     },
   },
   {
@@ -312,11 +348,13 @@ const cases = [
   {
     name: 'a server that changes a file on its way: the new build all the same',
     browser: 'chromium',
-    test: (browser) => update(browser, (file, data) =>
-      file === 'index.html' ? Buffer.concat([data, Buffer.from('<!-- served -->\n')]) : data),
+    test: (browser) =>
+      update(browser, (file, data) =>
+        file === 'index.html' ? Buffer.concat([data, Buffer.from('<!-- served -->\n')]) : data,
+      ),
   },
   {
-    name: 'plain http on a shop\'s network: the page works, no worker, nothing said',
+    name: "plain http on a shop's network: the page works, no worker, nothing said",
     browser: 'lan',
     async test(browser) {
       const site = await serve(root);
@@ -325,7 +363,7 @@ const cases = [
         const page = await open(context, `http://sinebar.shop.test:${site.port}/`);
         assert.strictEqual(await page.evaluate(() => window.isSecureContext), false);
         await run(page);
-        await new Promise((r) => setTimeout(r, 500));  // after the load event
+        await new Promise((r) => setTimeout(r, 500)); // after the load event
         assert.strictEqual(await page.evaluate(() => 'serviceWorker' in navigator), false);
         assert.ok(!site.served.includes('sw.js'), site.served);
         assert.deepStrictEqual(page.problems, []);
@@ -336,10 +374,10 @@ const cases = [
     },
   },
   {
-    name: 'the page\'s weight, every file of it in the worker\'s list',
+    name: "the page's weight, every file of it in the worker's list",
     browser: 'chromium',
     async test(browser) {
-      const {files} = build(root);
+      const { files } = build(root);
       const site = await serve(root);
       const context = await browser.createBrowserContext();
       try {
@@ -354,13 +392,18 @@ const cases = [
         await site.close();
       }
       // What a first visit downloads: every file once, the worker too.
-      const bytes = [...files, 'sw.js']
-          .reduce((n, f) => n + fs.statSync(path.join(root, f)).size, 0);
-      const recorded = JSON.parse(fs.readFileSync(
-          path.join(__dirname, 'weight.json'), 'utf8')).bytes;
+      const bytes = [...files, 'sw.js'].reduce(
+        (n, f) => n + fs.statSync(path.join(root, f)).size,
+        0,
+      );
+      const recorded = JSON.parse(
+        fs.readFileSync(path.join(__dirname, 'weight.json'), 'utf8'),
+      ).bytes;
       console.log(`   ${bytes} bytes served, ${recorded} recorded`);
-      assert.ok(bytes <= recorded * 1.1,
-          `${bytes} bytes is more than 10% over the ${recorded} recorded in web/weight.json`);
+      assert.ok(
+        bytes <= recorded * 1.1,
+        `${bytes} bytes is more than 10% over the ${recorded} recorded in web/weight.json`,
+      );
     },
   },
   {
@@ -369,16 +412,21 @@ const cases = [
     async test() {
       const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sinebar-zip-'));
       profiles.push(dir);
-      execFileSync('cmake', ['-E', 'tar', 'xf', zip], {cwd: dir});
+      execFileSync('cmake', ['-E', 'tar', 'xf', zip], { cwd: dir });
       const [top, ...more] = fs.readdirSync(dir);
       assert.deepStrictEqual(more, []);
-      const listed = (d) => fs.readdirSync(d, {recursive: true})
-          .filter((f) => fs.statSync(path.join(d, f)).isFile()).sort();
+      const listed = (d) =>
+        fs
+          .readdirSync(d, { recursive: true })
+          .filter((f) => fs.statSync(path.join(d, f)).isFile())
+          .sort();
       const files = listed(path.join(dir, top));
       assert.deepStrictEqual(files, [...build(root).files, 'sw.js'].sort());
       for (const f of files) {
-        assert.ok(fs.readFileSync(path.join(dir, top, f))
-            .equals(fs.readFileSync(path.join(root, f))), f);
+        assert.ok(
+          fs.readFileSync(path.join(dir, top, f)).equals(fs.readFileSync(path.join(root, f))),
+          f,
+        );
       }
     },
   },
@@ -402,11 +450,11 @@ async function main() {
       }
       try {
         if (c.browser && !open[c.browser]) open[c.browser] = browsers[c.browser]();
-        await c.test(c.browser && await open[c.browser]);
+        await c.test(c.browser && (await open[c.browser]));
         console.log(`ok: ${c.name}`);
         passed++;
       } catch (e) {
-        console.log(`FAIL: ${c.name}\n${e && e.stack || e}`);
+        console.log(`FAIL: ${c.name}\n${(e && e.stack) || e}`);
         failed++;
       }
     }
@@ -414,17 +462,17 @@ async function main() {
     for (const b of Object.values(open)) {
       try {
         await (await b).close();
-      } catch (e) {
+      } catch {
         // a browser that never started
       }
     }
-    for (const d of profiles) fs.rmSync(d, {recursive: true, force: true});
+    for (const d of profiles) fs.rmSync(d, { recursive: true, force: true });
   }
   console.log(`${passed} passed, ${failed} failed`);
   process.exitCode = failed ? 1 : 0;
 }
 
 main().catch((e) => {
-  console.log(`${e && e.stack || e}\n0 passed, 1 failed`);
+  console.log(`${(e && e.stack) || e}\n0 passed, 1 failed`);
   process.exitCode = 1;
 });

@@ -6,7 +6,7 @@
 
 const build = '@BUILD@';
 // Each file with its SHA-256, as built.
-const files = @FILES@;
+const files = /* @FILES@ */ [];
 
 const prefix = 'sinebar ' + self.registration.scope + ' ';
 const name = prefix + build;
@@ -16,43 +16,54 @@ const name = prefix + build;
 // whose files are then taken as it serves them, so that a page does not
 // stay on the last build for ever.
 const tries = 3;
-const pause = 2000;  // ms between tries
+const pause = 2000; // ms between tries
 
-const sha256 = async (response) => 'sha256-' + btoa(String.fromCharCode(
-    ...new Uint8Array(await crypto.subtle.digest('SHA-256', await response.arrayBuffer()))));
+const sha256 = async (response) =>
+  'sha256-' +
+  btoa(
+    String.fromCharCode(
+      ...new Uint8Array(await crypto.subtle.digest('SHA-256', await response.arrayBuffer())),
+    ),
+  );
 
 async function take() {
   for (let i = 1; ; i++) {
     // A file that cannot be fetched fails the install: the build before
     // stays, and the next visit tries again.
-    const got = await Promise.all(files.map(async ([file, sum]) => {
-      const response = await fetch(new Request(file, {cache: 'no-cache'}));
-      if (!response.ok) throw new Error(`${file}: ${response.status}`);
-      return {file, response, same: await sha256(response.clone()) === sum};
-    }));
+    const got = await Promise.all(
+      files.map(async ([file, sum]) => {
+        const response = await fetch(new Request(file, { cache: 'no-cache' }));
+        if (!response.ok) throw new Error(`${file}: ${response.status}`);
+        return { file, response, same: (await sha256(response.clone())) === sum };
+      }),
+    );
     if (got.every((g) => g.same) || i === tries) return got;
     await new Promise((resolve) => setTimeout(resolve, pause));
   }
 }
 
 self.addEventListener('install', (event) => {
-  event.waitUntil((async () => {
-    const got = await take();
-    const cache = await caches.open(name);
-    await Promise.all(got.map((g) => cache.put(g.file, g.response)));
-    // The new build for the next page that loads, not after every tab of
-    // the old one has closed.
-    await self.skipWaiting();
-  })());
+  event.waitUntil(
+    (async () => {
+      const got = await take();
+      const cache = await caches.open(name);
+      await Promise.all(got.map((g) => cache.put(g.file, g.response)));
+      // The new build for the next page that loads, not after every tab of
+      // the old one has closed.
+      await self.skipWaiting();
+    })(),
+  );
 });
 
 self.addEventListener('activate', (event) => {
-  event.waitUntil((async () => {
-    for (const key of await caches.keys()) {
-      if (key.startsWith(prefix) && key !== name) await caches.delete(key);
-    }
-    await self.clients.claim();
-  })());
+  event.waitUntil(
+    (async () => {
+      for (const key of await caches.keys()) {
+        if (key.startsWith(prefix) && key !== name) await caches.delete(key);
+      }
+      await self.clients.claim();
+    })(),
+  );
 });
 
 // The page's files from the cache, whatever the query; the folder itself is
@@ -66,7 +77,10 @@ self.addEventListener('fetch', (event) => {
   url.search = '';
   url.hash = '';
   const key = url.href === scope ? scope + 'index.html' : url.href;
-  event.respondWith(caches.open(name)
+  event.respondWith(
+    caches
+      .open(name)
       .then((cache) => cache.match(key))
-      .then((hit) => hit || fetch(request)));
+      .then((hit) => hit || fetch(request)),
+  );
 });

@@ -2,25 +2,25 @@
 // gage blocks, in the page's bright yellow on green. The PNGs are kept in
 // the tree; this writes them again, byte for byte the same:
 //   node web/icons/draw.mjs web/icons
-import {writeFileSync} from 'node:fs';
-import {join} from 'node:path';
-import {deflateSync} from 'node:zlib';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { deflateSync } from 'node:zlib';
 
 const green = [0x00, 0xaa, 0x00];
 const yellow = [0xff, 0xff, 0x55];
 
 // The drawing in a unit square, y downwards.
 const roll = 0.05;
-const left = [0.24, 0.73];  // resting on the plate
-const right = [0.70, 0.43];  // resting on the stack
+const left = [0.24, 0.73]; // resting on the plate
+const right = [0.7, 0.43]; // resting on the stack
 const dx = right[0] - left[0];
 const dy = right[1] - left[1];
 const span = Math.hypot(dx, dy);
 const along = [dx / span, dy / span];
-const up = [along[1], -along[0]];  // the bar's side away from the rolls
+const up = [along[1], -along[0]]; // the bar's side away from the rolls
 
 function inside(x, y) {
-  if (y >= 0.78 && y <= 0.84 && x >= 0.1 && x <= 0.9) return true;  // plate
+  if (y >= 0.78 && y <= 0.84 && x >= 0.1 && x <= 0.9) return true; // plate
   // Three blocks, a green seam between each two.
   if (x >= 0.63 && x <= 0.77 && y >= 0.48 && y <= 0.78) {
     return Math.abs(y - 0.58) > 0.006 && Math.abs(y - 0.68) > 0.006;
@@ -40,16 +40,16 @@ function inside(x, y) {
 function render(size, scale) {
   const rows = [];
   for (let j = 0; j < size; j++) {
-    const row = Buffer.alloc(1 + 3 * size);  // filter byte 0: none
+    const row = Buffer.alloc(1 + 3 * size); // filter byte 0: none
     for (let i = 0; i < size; i++) {
       let hits = 0;
       for (let s = 0; s < 16; s++) {
         const x = 0.5 + ((i + ((s % 4) + 0.5) / 4) / size - 0.5) / scale;
         const y = 0.5 + ((j + (Math.floor(s / 4) + 0.5) / 4) / size - 0.5) / scale;
-        if (inside(x, y + 0.06)) hits++;  // the drawing's middle at 0.56
+        if (inside(x, y + 0.06)) hits++; // the drawing's middle at 0.56
       }
       for (let k = 0; k < 3; k++) {
-        row[1 + 3 * i + k] = Math.round(green[k] + (yellow[k] - green[k]) * hits / 16);
+        row[1 + 3 * i + k] = Math.round(green[k] + ((yellow[k] - green[k]) * hits) / 16);
       }
     }
     rows.push(row);
@@ -57,7 +57,7 @@ function render(size, scale) {
   return png(size, Buffer.concat(rows));
 }
 
-const crcTable = Array.from({length: 256}, (_, n) => {
+const crcTable = Array.from({ length: 256 }, (_, n) => {
   let c = n;
   for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
   return c >>> 0;
@@ -79,12 +79,12 @@ function png(size, raw) {
   const ihdr = Buffer.alloc(13);
   ihdr.writeUInt32BE(size, 0);
   ihdr.writeUInt32BE(size, 4);
-  ihdr[8] = 8;  // bits per channel
-  ihdr[9] = 2;  // RGB
+  ihdr[8] = 8; // bits per channel
+  ihdr[9] = 2; // RGB
   return Buffer.concat([
     Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
     chunk('IHDR', ihdr),
-    chunk('IDAT', deflateSync(raw, {level: 9})),
+    chunk('IDAT', deflateSync(raw, { level: 9 })),
     chunk('IEND', Buffer.alloc(0)),
   ]);
 }
