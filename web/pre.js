@@ -71,9 +71,9 @@ Module.postRun = [function () {
 // in the page, each run starts from what web/load.js compiled once.
 if (typeof process === 'object' && process.versions && process.versions.node) {
   Module.wasmBinary = require('fs').readFileSync(require('path').join(__dirname, 'sinebar.wasm'));
-} else if (typeof window === 'object' && window.sinebarwasm) {
+} else if (globalThis.sinebarwasm) {
   Module.instantiateWasm = (imports, done) => {
-    window.sinebarwasm
+    globalThis.sinebarwasm
         .then((module) => WebAssembly.instantiate(module, imports)
             .then((instance) => done(instance, module)))
         .catch((e) => console.error('sinebar.wasm could not be loaded:', e));
