@@ -26,7 +26,7 @@ const zip = process.argv[3] && path.resolve(process.argv[3]);
 // change under it (a new release), and it can change what it serves on the
 // way (alter); it notes what it serves, and can be cut off as a network
 // would be.
-function serve(dir) {
+function serve(dir, base = '/') {
   const types = {
     '.html': 'text/html; charset=utf-8',
     '.js': 'text/javascript',
@@ -38,8 +38,11 @@ function serve(dir) {
   const site = { dir, served: [] };
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(site.dir, name.endsWith('/') ? name + 'index.html' : name);
-    if (!file.startsWith(site.dir + path.sep)) {
+    const file = path.join(
+      site.dir,
+      name.slice(base.length - 1) + (name.endsWith('/') ? 'index.html' : ''),
+    );
+    if (!name.startsWith(base) || !file.startsWith(site.dir + path.sep)) {
       res.writeHead(403).end();
       return;
     }
@@ -69,7 +72,7 @@ function serve(dir) {
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
       site.port = server.address().port;
-      site.url = `http://127.0.0.1:${site.port}/`;
+      site.url = `http://127.0.0.1:${site.port}${base}`;
       resolve(site);
     });
   });
@@ -320,10 +323,11 @@ const cases = [
     },
   },
   {
-    name: 'Chromium offline: a reload and whole runs',
+    name: 'Chromium offline, the page in a folder of its site: a reload and whole runs',
     browser: 'chromium',
     async test(browser) {
-      await offline(browser, await serve(root), (page, off) => page.setOfflineMode(off));
+      const site = await serve(root, '/tools/sinebar/');
+      await offline(browser, site, (page, off) => page.setOfflineMode(off));
     },
   },
   {
