@@ -11,13 +11,25 @@ module.exports = [
   js.configs.recommended,
   {
     files: ['*.js'],
-    ignores: ['eslint.config.js', 'page_test.js', 'library.js', 'pre.js', 'start.js'],
+    ignores: [
+      'eslint.config.js',
+      'page_test.js',
+      'offline_test.js',
+      'sw.js',
+      'library.js',
+      'pre.js',
+      'start.js',
+    ],
     languageOptions: { sourceType: 'module', globals: globals.browser },
   },
   {
-    files: ['eslint.config.js', 'page_test.js', 'test/*.js'],
+    files: ['eslint.config.js', 'page_test.js', 'offline_test.js', 'test/*.js'],
     languageOptions: { sourceType: 'commonjs', globals: { ...globals.node, ...globals.browser } },
   },
+  // The build's own scripts: the bundler, the cache list, the icons.
+  { files: ['**/*.mjs'], languageOptions: { sourceType: 'module', globals: globals.node } },
+  // The service worker, a classic script in its own global scope.
+  { files: ['sw.js'], languageOptions: { sourceType: 'script', globals: globals.serviceworker } },
   {
     // Compiled into sinebar.js by emscripten, which brings these names.
     files: ['library.js', 'pre.js', 'start.js'],

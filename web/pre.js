@@ -65,3 +65,18 @@ Module.postRun = [function () {
     }
   });
 }];
+
+// The WebAssembly beside this file: under Node read from the disk, as the
+// runtime's own loader would fetch it and Node's fetch takes no file path;
+// in the page, each run starts from what web/load.js compiled once.
+if (typeof process === 'object' && process.versions && process.versions.node) {
+  Module.wasmBinary = require('fs').readFileSync(require('path').join(__dirname, 'sinebar.wasm'));
+} else if (globalThis.sinebarwasm) {
+  Module.instantiateWasm = (imports, done) => {
+    globalThis.sinebarwasm
+        .then((module) => WebAssembly.instantiate(module, imports)
+            .then((instance) => done(instance, module)))
+        .catch((e) => console.error('sinebar.wasm could not be loaded:', e));
+    return {};
+  };
+}
