@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <gtest/gtest.h>
 
@@ -224,10 +225,20 @@ class term : public testing::Test {
     seen = 0;
     reaped = false;
     winsize ws{25, 80, 0, 0};
-    pid = forkpty(&fd, nullptr, nullptr, &ws);
-    if (pid < 0) GTEST_SKIP() << "no pseudo-terminal: " << std::strerror(errno);
-    if (pid == 0) shell(with);
-    tcgetattr(fd, &before);
+    int slave = -1;
+    if (openpty(&fd, &slave, nullptr, nullptr, &ws) != 0)
+      GTEST_SKIP() << "no pseudo-terminal: " << std::strerror(errno);
+    // The settings the program finds, read before it can change them: read
+    // after the fork, they could already be the program's own.
+    tcgetattr(slave, &before);
+    pid = fork();
+    if (pid == 0) {
+      close(fd);
+      if (login_tty(slave) != 0) _exit(124);
+      shell(with);
+    }
+    close(slave);
+    if (pid < 0) GTEST_SKIP() << "no process: " << std::strerror(errno);
   }
 
   void stop() {
