@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,15 @@ std::size_t leftover() {
   }
 }
 
+// Whether the terminal's settings are those it had.
+bool same_settings_as(int fd, const termios& before) {
+  termios now{};
+  tcgetattr(fd, &now);
+  return now.c_iflag == before.c_iflag && now.c_oflag == before.c_oflag &&
+         now.c_lflag == before.c_lflag && now.c_cflag == before.c_cflag &&
+         std::memcmp(now.c_cc, before.c_cc, sizeof now.c_cc) == 0;
+}
+
 // What the program writes with answers piped in.
 std::string transcript(const std::string& answers) {
   int in[2];
@@ -224,10 +234,20 @@ class term : public testing::Test {
     seen = 0;
     reaped = false;
     winsize ws{25, 80, 0, 0};
-    pid = forkpty(&fd, nullptr, nullptr, &ws);
-    if (pid < 0) GTEST_SKIP() << "no pseudo-terminal: " << std::strerror(errno);
-    if (pid == 0) shell(with);
-    tcgetattr(fd, &before);
+    int slave = -1;
+    if (openpty(&fd, &slave, nullptr, nullptr, &ws) != 0)
+      GTEST_SKIP() << "no pseudo-terminal: " << std::strerror(errno);
+    // The settings the program finds, read before it can change them: read
+    // after the fork, they could already be the program's own.
+    tcgetattr(slave, &before);
+    pid = fork();
+    if (pid == 0) {
+      close(fd);
+      if (login_tty(slave) != 0) _exit(124);
+      shell(with);
+    }
+    close(slave);
+    if (pid < 0) GTEST_SKIP() << "no process: " << std::strerror(errno);
   }
 
   void stop() {
@@ -336,13 +356,7 @@ class term : public testing::Test {
     return expect(mode) && linemode(false);
   }
 
-  bool same_settings() {
-    termios now{};
-    tcgetattr(fd, &now);
-    return now.c_iflag == before.c_iflag && now.c_oflag == before.c_oflag &&
-           now.c_lflag == before.c_lflag && now.c_cflag == before.c_cflag &&
-           std::memcmp(now.c_cc, before.c_cc, sizeof now.c_cc) == 0;
-  }
+  bool same_settings() { return same_settings_as(fd, before); }
 
   // What came after the screen was cleared, and what came after the last
   // text expected.
@@ -955,5 +969,46 @@ TEST(handlers, a_signal_ignored_from_the_start_stays_ignored) {
         },
         testing::ExitedWithCode(7), "")
         << sig;
+  }
+}
+
+namespace {
+
+// A question that, drawn again, meets the signal its argument names.
+void signalled(const void* sig) {
+  raise(*static_cast<const int*>(sig));
+}
+
+}  // namespace
+
+// A continue alone (kill -CONT) leaves the program's mode in force, and the
+// question is drawn again before the next read: a signal that ends the
+// program just then still gives the terminal back in line mode.
+TEST(handlers, a_signal_as_the_question_comes_again_gives_line_mode_back) {
+  for (int sig : {SIGINT, SIGTERM}) {
+    int master = -1;
+    int slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+      GTEST_SKIP() << "no pseudo-terminal: " << std::strerror(errno);
+    termios before{};
+    tcgetattr(slave, &before);
+    const pid_t p = fork();
+    if (p == 0) {
+      close(master);
+      if (login_tty(slave) != 0) _exit(124);
+      signal(sig, SIG_DFL);  // whoever runs the tests may ignore it
+      alarm(5);              // a fault ends the run, by another signal
+      scrset();
+      inprompt(signalled, &sig);
+      raise(SIGCONT);
+      inbyte();
+      _exit(0);
+    }
+    close(slave);
+    int st = 0;
+    ASSERT_EQ(waitpid(p, &st, 0), p);
+    EXPECT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == sig) << sig;
+    EXPECT_TRUE(same_settings_as(master, before)) << sig;
+    close(master);
   }
 }

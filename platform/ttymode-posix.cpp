@@ -38,11 +38,16 @@ bool foreground() {
   return g == getpgrp() || (g < 0 && errno == ENOTTY);
 }
 
-bool ownmode() {
-  if (tty.own) return true;
-  if (!foreground()) return false;
+namespace {
+
+// Sets the program's mode from the terminal's settings now, in the
+// foreground, with the signals held. Where the flag was set it stays set,
+// even should this fail, for the terminal may still hold the program's
+// settings, which a handler must then give back.
+bool setmode() {
+  const sig_atomic_t was = tty.own;
   termios t{};
-  if (tcgetattr(STDIN_FILENO, &t) != 0) return false;
+  if (tcgetattr(STDIN_FILENO, &t) != 0) return was != 0;
   // After a stop the shell may have set the terminal as the user wants it
   // now; settings in line mode are the user's, ours are not.
   if (!tty.known || (t.c_lflag & ICANON) != 0) {
@@ -65,8 +70,16 @@ bool ownmode() {
   tty.own = 1;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   // TCSANOW keeps what was typed ahead: it is the next key or answer.
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &tty.mine) != 0) tty.own = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &tty.mine) != 0) tty.own = was;
   return tty.own != 0;
+}
+
+}  // namespace
+
+bool ownmode() {
+  if (tty.own) return true;
+  if (!foreground()) return false;
+  return setmode();
 }
 
 // Whether the terminal holds exactly the program's settings.
@@ -79,6 +92,15 @@ bool ours(const termios& t) {
 
 void ttyresumed() {
   if (!tty.own) return;
+  // Continued with no stop a handler saw (a continue alone, or after kill
+  // -STOP): the program's settings may still be in force, so the flag is
+  // never cleared here in the foreground. Were it cleared until the next
+  // read, a signal let in meanwhile would end or stop the program and
+  // leave the terminal raw.
+  if (foreground()) {
+    setmode();
+    return;
+  }
   tty.own = 0;
   // A stop that no handler sees (kill -STOP) leaves the program's settings
   // to the shell, which may not set its own; continued in the background,

@@ -13,8 +13,11 @@ bool foreground();
 // background; whether that mode is in force. Called with the signals held.
 bool ownmode();
 
-// After a continue the shell may have set the terminal as it likes: the
-// next ownmode sets the program's mode again. Called with the signals held.
+// After a continue the shell may have set the terminal as it likes: in the
+// foreground the program's mode is set again at once; in the background the
+// user's settings come back where the terminal still holds exactly the
+// program's, and the next ownmode in the foreground sets them again. Called
+// with the signals held.
 void ttyresumed();
 
 // Whether the program's mode is in force.
