@@ -314,3 +314,28 @@ TEST_F(discipline, the_lf_of_a_cr_lf_is_no_key_at_the_search) {
     EXPECT_EQ(f.taken, 2 + c.after.size()) << c.name;
   }
 }
+
+// A line that is complete but not yet taken: what is left of it counts as
+// read and not taken, its line end too, and a redraw shows only the
+// question, as the line is no longer being edited.
+TEST_F(discipline, a_complete_line_is_left_as_it_was_handed_on) {
+  start({{"ab\r"}});
+  EXPECT_EQ(ldbyte(d), 'a');
+  EXPECT_EQ(ldleft(d), 2u);
+  EXPECT_TRUE(ldwaiting(d));
+  f.screen.clear();
+  ldredraw(d);
+  EXPECT_EQ(f.screen, "\r\x1b[KQ ? ");
+}
+
+// A terminal that hangs up after the last answer's CR leaves no key
+// waiting at the search: the end of the input is no key.
+TEST_F(discipline, the_end_after_a_cr_is_no_key_at_the_search) {
+  start({{"5\r"}});
+  EXPECT_EQ(line(), "5");
+  f.r = f.reads.size();  // the next read finds the end of the input
+  ldcrlf(d);
+  EXPECT_FALSE(ldwaiting(d));
+  EXPECT_EQ(ldleft(d), 0u);
+  EXPECT_EQ(ldkey(d), 13);
+}
