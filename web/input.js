@@ -9,8 +9,8 @@
 // term: the xterm.js terminal; box: the element it was opened in;
 // send(data, commit): called once for each piece of text, commit telling
 // that it came from an input method's commit or is the Enter right behind
-// one.
-export function input(term, box, send) {
+// one; commitat: when the last commit came before the terminal was there.
+export function input(term, box, send, commitat = -Infinity) {
   const area = term.textarea;
   const preview = document.createElement('span');
   preview.className = 'composing';
@@ -22,7 +22,6 @@ export function input(term, box, send) {
   // The last text was a commit, this long ago at most: a keyboard sends
   // the Enter that commits at once, a person answers the next question
   // later.
-  let commitat = -Infinity;
   const committed = () => performance.now() - commitat < 1000;
 
   const mine = (e) => e.target === area;

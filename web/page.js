@@ -69,7 +69,10 @@ const life = runs(term, {
   },
 });
 
-const keys = input(term, box, (data, commit) => life.key(data, commit));
+// The keys given on the first screen before the terminal was there
+// (load.js), for the program as if typed now.
+const early = window.sinebarearly?.() ?? { keys: [], commitat: -Infinity, touched: false };
+const keys = input(term, box, (data, commit) => life.key(data, commit), early.commitat);
 
 // Only what the user does lets sound in: not a paste that a script makes.
 const user = (e) => {
@@ -99,7 +102,7 @@ $('copy').addEventListener('click', async () => {
 // A tap anywhere on the terminal's green area brings up the keyboard,
 // unless it selects text or works a control.
 $('screen').addEventListener('click', (e) => {
-  if (e.target.closest('button, summary, pre') || term.hasSelection()) return;
+  if (e.target.closest('button, summary, #reports pre') || term.hasSelection()) return;
   const sel = window.getSelection();
   if (!sel.isCollapsed && $('reports').contains(sel.anchorNode)) return;
   term.focus();
@@ -124,3 +127,7 @@ window.sinebarpage = {
 };
 
 life.start();
+// The terminal has the focus now, and the field that stood in for it goes.
+$('early')?.remove();
+if (early.touched) allow();
+for (const [data, commit] of early.keys) life.key(data, commit);
