@@ -12,7 +12,7 @@ import { tone } from './alarm.js';
 // for input after Ctrl-C and will never have it, so the run is over.
 export function host(term, { out, asks, stopped }) {
   const col = column();
-  const keys = discipline(term, col);
+  const keys = discipline(term, col, () => stop());
   const text = new TextDecoder();
   let halted = false; // Ctrl-C came
   let rest = new Uint8Array(0); // a line's bytes not yet read
@@ -22,6 +22,20 @@ export function host(term, { out, asks, stopped }) {
     asking = what;
     asks(what);
   };
+
+  // Ctrl-C: the run ends at the question it waits at, or after the search,
+  // which a waiting key ends; the answer being typed stays on the screen,
+  // as a terminal shows it.
+  function stop() {
+    if (halted) return;
+    halted = true;
+    term.write('^C\r\n');
+    col.set(0);
+    if (asking) {
+      asks(null);
+      stopped();
+    }
+  }
 
   // A wait for input: after Ctrl-C one that never ends.
   async function wait(what, f) {
@@ -65,22 +79,12 @@ export function host(term, { out, asks, stopped }) {
     get halted() {
       return halted;
     },
-    // A key's text for the program.
+    // A key's text for the program; a Ctrl-C here is one typed ahead, for
+    // the question that the keys before it lead to.
     feed(data, commit) {
       if (!halted) keys.feed(data, commit);
     },
-    // Ctrl-C: the run ends at the question it waits at, or after the
-    // search, which a waiting key ends; the answer being typed stays on the
-    // screen, as a terminal shows it.
-    stop() {
-      if (halted) return;
-      halted = true;
-      term.write('^C\r\n');
-      col.set(0);
-      if (asking) {
-        asks(null);
-        stopped();
-      }
-    },
+    // Ctrl-C now.
+    stop,
   };
 }

@@ -38,8 +38,9 @@ export function column() {
   };
 }
 
-// term: write(text) and cols; col: the column() of the output.
-export function discipline(term, col) {
+// term: write(text) and cols; col: the column() of the output;
+// interrupt(): a Ctrl-C that was typed ahead has been reached.
+export function discipline(term, col, interrupt) {
   // Each key's text, oldest first, as {k, commit}: commit marks the one
   // character of an input method's commit, or the Enter right behind one.
   // Those from first on are not taken yet (a long paste is taken from the
@@ -71,6 +72,12 @@ export function discipline(term, col) {
           : await new Promise((resolve) => {
               wake = () => resolve(take());
             });
+      // A Ctrl-C typed ahead stops the run where the keys before it left
+      // it; the keys behind it are never taken.
+      if (k?.interrupt) {
+        interrupt();
+        return new Promise(() => {});
+      }
       if (k) return k;
     }
   }
@@ -97,9 +104,11 @@ export function discipline(term, col) {
 
   return {
     // A key's text: a character, or an escape sequence as a whole; a paste
-    // is the keys of its characters, as if typed.
+    // is the keys of its characters, as if typed. A Ctrl-C alone is one
+    // typed ahead, which interrupts once the keys before it are taken.
     feed(data, commit = false) {
-      if (data.startsWith('\x1b')) keys.push({ k: data, commit: false });
+      if (data === '\x03') keys.push({ k: data, commit: false, interrupt: true });
+      else if (data.startsWith('\x1b')) keys.push({ k: data, commit: false });
       else {
         const cs = [...data];
         const one = commit && cs.length === 1;

@@ -130,4 +130,4 @@ life.start();
 // The terminal has the focus now, and the field that stood in for it goes.
 $('early')?.remove();
 if (early.touched) allow();
-for (const [data, commit] of early.keys) life.key(data, commit);
+for (const [data, commit] of early.keys) life.ahead(data, commit);

@@ -97,6 +97,12 @@ export function runs(term, page) {
         again();
       }
     },
+    // A key's text typed before the run could show it, as it would have
+    // been taken had the run been there: a Ctrl-C among such keys stops the
+    // run only where the keys before it have led it.
+    ahead(data, commit) {
+      if (current && data !== '\x1a') current.feed(data, commit);
+    },
     again,
   };
 }
