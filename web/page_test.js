@@ -1,8 +1,10 @@
 // The page in real browsers, served from a local static server: whole runs
 // typed and pasted in Chromium, Firefox and WebKit, the terminal's text
-// compared with the transcripts of the other platforms; in Chromium also
-// the clipboard keys, the colours, a phone's and a tablet's screen with
-// touch and their keyboards' events, and axe-core's accessibility rules.
+// compared with the transcripts of the other platforms, in Chromium and
+// Firefox also for answers given before the terminal has taken over; in
+// Chromium also the clipboard keys, the colours, a phone's and a tablet's
+// screen with touch and their keyboards' events, and axe-core's
+// accessibility rules.
 //
 //   node web/page_test.js build-web/web [chromium|firefox|webkit ...]
 //
@@ -17,6 +19,7 @@ const engines = require('./test/engines');
 const { desktop } = require('./test/desktop');
 const { chromiumonly } = require('./test/chromium');
 const { phone } = require('./test/phone');
+const { early } = require('./test/early');
 
 const root = path.resolve(process.argv[2] || 'build-web/web');
 const wanted = process.argv.slice(3);
@@ -49,6 +52,9 @@ async function main() {
       const tagged = (n, f) => check(`${name}: ${n}`, f);
       const open = (size = { width: 820, height: 580 }) => engine.open(url, size);
       try {
+        if (engine.browser) {
+          await early(engine.browser, server, url, tagged, { phone: name === 'chromium' });
+        }
         const d = await desktop(open, tagged, { heard: name === 'chromium' });
         if (name === 'chromium') {
           await chromiumonly(engine, url, d, tagged);

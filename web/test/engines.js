@@ -93,6 +93,7 @@ async function firefox(problems) {
     }),
   );
   return {
+    browser,
     open: opener(browser, problems),
     close: () => browser.close(),
   };

@@ -303,4 +303,4 @@ async function phone(browser, url, check) {
   }
 }
 
-module.exports = { phone };
+module.exports = { phone, ua, key229, enterkey, composed };

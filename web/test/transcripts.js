@@ -26,6 +26,14 @@ const dmsrun =
   errors('0.006649', '0.013249') +
   heading +
   '2.5094 in:\n\n2.0000\n0.3000\n0.1090\n0.1004\n';
+// Answers that are none of the defaults, so that a key lost or taken by
+// the wrong question shows.
+const sevenrun =
+  dialogue([distance, '7'], [mode, ''], [degrees, '45'], [minutes, '0'], [seconds, '0']) +
+  report('7.000000', '45.000000', '4.949747') +
+  errors('0.008185', '0.011575') +
+  heading +
+  '4.9497 in:\n\n4.0000\n0.7000\n0.1490\n0.1007\n';
 const defaults =
   dialogue([distance, ''], [mode, ''], [decimal, '']) +
   report('5.000000', '4.934681', '0.430100') +
@@ -132,4 +140,15 @@ const cases = [
   },
 ];
 
-module.exports = { cases, dialogue, distance, mode, decimal, degrees, minutes, seconds, dmsrun };
+module.exports = {
+  cases,
+  dialogue,
+  distance,
+  mode,
+  decimal,
+  degrees,
+  minutes,
+  seconds,
+  dmsrun,
+  sevenrun,
+};
