@@ -110,12 +110,14 @@ async function early(browser, server, url, check, { phone = false } = {}) {
           'the terminal was not there yet',
         );
         held.release();
+        await page.waitForFunction(() => window.sinebarpage, { timeout: 10000 });
         const d = {
           evaluate: (f, ...a) => page.evaluate(f, ...a),
           waitfor: (f, arg) => page.waitForFunction(f, { timeout: 10000 }, arg),
         };
         if (c.then) {
-          await waitfor(d, c.then[0]);
+          // Not there: the text compared below shows where the run stands.
+          await waitfor(d, c.then[0]).catch(() => {});
           await type(page, c.then[1]);
         }
         // A run that waits for answers it lost shows the text it got.
