@@ -14,122 +14,25 @@
 const assert = require('assert');
 const { execFileSync } = require('child_process');
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const { serve: served } = require('./test/server');
+const { chromium, firefox } = require('./test/engines');
 
 const root = path.resolve(process.argv[2] || 'build-web/web');
 const zip = process.argv[3] && path.resolve(process.argv[3]);
 
-// A static server, as any would serve the page's folder. Its folder can
-// change under it (a new release), and it can change what it serves on the
-// way (alter); it notes what it serves, and can be cut off as a network
-// would be.
-function serve(dir, base = '/') {
-  const types = {
-    '.html': 'text/html; charset=utf-8',
-    '.js': 'text/javascript',
-    '.css': 'text/css',
-    '.png': 'image/png',
-    '.webmanifest': 'application/manifest+json',
-    '.wasm': 'application/wasm',
-  };
-  const site = { dir, served: [] };
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(
-      site.dir,
-      name.slice(base.length - 1) + (name.endsWith('/') ? 'index.html' : ''),
-    );
-    if (!name.startsWith(base) || !file.startsWith(site.dir + path.sep)) {
-      res.writeHead(403).end();
-      return;
-    }
-    fs.readFile(file, (err, data) => {
-      if (err) {
-        res.writeHead(404).end();
-        return;
-      }
-      const rel = path.relative(site.dir, file);
-      site.served.push(rel);
-      res.writeHead(200, {
-        'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-      });
-      res.end(site.alter ? site.alter(rel, data) : data);
-    });
-  });
-  const sockets = new Set();
-  server.on('connection', (s) => {
-    sockets.add(s);
-    s.on('close', () => sockets.delete(s));
-  });
-  site.close = () =>
-    new Promise((resolve) => {
-      server.close(resolve);
-      for (const s of sockets) s.destroy();
-    });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
-      site.port = server.address().port;
-      site.url = `http://127.0.0.1:${site.port}${base}`;
-      resolve(site);
-    });
-  });
-}
+// What a server set up for the page calls its files beyond the plain
+// three, its wasm among them, so that it is compiled as it arrives.
+const types = {
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+  '.wasm': 'application/wasm',
+};
+const serve = (dir, base) => served(dir, { base, types });
 
-// The browser that env names, else the first of names on PATH.
-function browserpath(env, names) {
-  if (process.env[env]) return process.env[env];
-  for (const name of names) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`])
-        .toString()
-        .trim();
-    } catch {
-      // not this one
-    }
-  }
-  throw new Error(`no ${names.join(' or ')} on PATH; ${env} may name one`);
-}
-
-const profiles = [];
-function profile(name) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), `sinebar-${name}-`));
-  profiles.push(dir);
-  return dir;
-}
-
-function chromium(extra = []) {
-  const args = [
-    '--headless',
-    '--disable-gpu',
-    '--disable-quic',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    ...extra,
-  ];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({
-    executablePath: browserpath('CHROMIUM', ['chromium', 'chromium-browser']),
-    headless: true,
-    args,
-    userDataDir: profile('chromium'),
-    timeout: 30000,
-  });
-}
-
-function firefox() {
-  return puppeteer.launch({
-    browser: 'firefox',
-    executablePath: browserpath('FIREFOX', ['firefox-esr', 'firefox']),
-    headless: true,
-    userDataDir: profile('firefox'),
-    timeout: 30000,
-  });
-}
+// Folders of the test's own, removed at its end.
+const scratch = [];
 
 const distance = 'Distance between sine bar rolls [5] ? ';
 
@@ -222,7 +125,7 @@ async function update(browser, alter) {
   // Build B: A with one file changed, its worker written again by the
   // build's own step.
   const b = fs.mkdtempSync(path.join(os.tmpdir(), 'sinebar-build-b-'));
-  profiles.push(b);
+  scratch.push(b);
   fs.cpSync(root, b, { recursive: true });
   const html = path.join(b, 'index.html');
   fs.writeFileSync(
@@ -415,7 +318,7 @@ const cases = [
     browser: null,
     async test() {
       const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'sinebar-zip-'));
-      profiles.push(dir);
+      scratch.push(dir);
       execFileSync('cmake', ['-E', 'tar', 'xf', zip], { cwd: dir });
       const [top, ...more] = fs.readdirSync(dir);
       assert.deepStrictEqual(more, []);
@@ -439,11 +342,12 @@ const cases = [
 async function main() {
   let passed = 0;
   let failed = 0;
+  // The tests hear their pages' problems themselves.
   const browsers = {
-    chromium: () => chromium(),
-    firefox,
+    chromium: () => chromium([]),
+    firefox: () => firefox([]),
     // A name that is not localhost, for an origin that is not secure.
-    lan: () => chromium(['--host-resolver-rules=MAP sinebar.shop.test 127.0.0.1']),
+    lan: () => chromium([], { args: ['--host-resolver-rules=MAP sinebar.shop.test 127.0.0.1'] }),
   };
   const open = {};
   try {
@@ -454,7 +358,7 @@ async function main() {
       }
       try {
         if (c.browser && !open[c.browser]) open[c.browser] = browsers[c.browser]();
-        await c.test(c.browser && (await open[c.browser]));
+        await c.test(c.browser && (await open[c.browser]).browser);
         console.log(`ok: ${c.name}`);
         passed++;
       } catch (e) {
@@ -470,7 +374,7 @@ async function main() {
         // a browser that never started
       }
     }
-    for (const d of profiles) fs.rmSync(d, { recursive: true, force: true });
+    for (const d of scratch) fs.rmSync(d, { recursive: true, force: true });
   }
   console.log(`${passed} passed, ${failed} failed`);
   process.exitCode = failed ? 1 : 0;

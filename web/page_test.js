@@ -40,7 +40,7 @@ async function check(name, f) {
 
 async function main() {
   const server = await serve(root);
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  const url = server.url;
   try {
     for (const name of names) {
       const problems = [];

@@ -5,26 +5,14 @@
 // open(url, size), a fresh page as a driver, and close().
 'use strict';
 
-const { execFileSync, spawn } = require('child_process');
+const { spawn } = require('child_process');
 const fs = require('fs');
 const net = require('net');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const { puppet, webdriver, poll } = require('./drivers');
-
-function onpath(names) {
-  for (const name of names) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`])
-        .toString()
-        .trim();
-    } catch {
-      // not this one
-    }
-  }
-  return null;
-}
+const { installed } = require('./installed');
 
 // A promise that fails after ms, for starts that hang rather than fail.
 function within(ms, what, p) {
@@ -50,10 +38,30 @@ const opener = (browser, problems) => async (url, size) => {
   return puppet(page);
 };
 
-async function chromium(problems) {
-  const exe = process.env.CHROMIUM || onpath(['chromium', 'chromium-browser']);
-  if (!exe) throw new Error('no chromium on PATH; CHROMIUM may name one');
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'sinebar-chromium-'));
+// A puppeteer browser started in a fresh profile of its own, within ms;
+// the profile goes when the browser closes or fails to start.
+async function launch(name, ms, problems, options) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `sinebar-${name}-`));
+  const gone = () => fs.rmSync(profile, { recursive: true, force: true });
+  let browser;
+  try {
+    browser = await within(ms, name, puppeteer.launch({ ...options, userDataDir: profile }));
+  } catch (e) {
+    gone();
+    throw e;
+  }
+  return {
+    browser,
+    open: opener(browser, problems),
+    async close() {
+      await browser.close();
+      gone();
+    },
+  };
+}
+
+// args are flags of a test's own, after ours.
+async function chromium(problems, { args: extra = [] } = {}) {
   const args = [
     '--headless',
     '--disable-gpu',
@@ -62,41 +70,23 @@ async function chromium(problems) {
     '--disable-background-networking',
     '--disable-component-update',
     '--disable-sync',
+    ...extra,
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await within(
-    30000,
-    'chromium',
-    puppeteer.launch({ executablePath: exe, headless: true, args, userDataDir: profile }),
-  );
-  return {
-    browser,
-    open: opener(browser, problems),
-    async close() {
-      await browser.close();
-      fs.rmSync(profile, { recursive: true, force: true });
-    },
-  };
+  return launch('chromium', 30000, problems, {
+    executablePath: installed('CHROMIUM', ['chromium', 'chromium-browser']),
+    headless: true,
+    args,
+  });
 }
 
 async function firefox(problems) {
-  const exe = process.env.FIREFOX || onpath(['firefox-esr', 'firefox']);
-  if (!exe) throw new Error('no firefox-esr on PATH; FIREFOX may name one');
-  const browser = await within(
-    60000,
-    'firefox',
-    puppeteer.launch({
-      browser: 'firefox',
-      protocol: 'webDriverBiDi',
-      executablePath: exe,
-      headless: true,
-    }),
-  );
-  return {
-    browser,
-    open: opener(browser, problems),
-    close: () => browser.close(),
-  };
+  return launch('firefox', 60000, problems, {
+    browser: 'firefox',
+    protocol: 'webDriverBiDi',
+    executablePath: installed('FIREFOX', ['firefox-esr', 'firefox']),
+    headless: true,
+  });
 }
 
 function freeport() {
@@ -131,8 +121,11 @@ function xvfb() {
 }
 
 async function webkit(problems) {
-  const driver = process.env.WEBKITWEBDRIVER || onpath(['WebKitWebDriver']);
-  if (!driver) throw new Error('no WebKitWebDriver on PATH (Debian: webkit2gtk-driver)');
+  const driver = installed(
+    'WEBKITWEBDRIVER',
+    ['WebKitWebDriver'],
+    'no WebKitWebDriver on PATH (Debian: webkit2gtk-driver)',
+  );
   const kids = [];
   const stop = () => {
     for (const k of kids.reverse()) k.kill();
