@@ -8,13 +8,13 @@
 //   node bench/first_prompt.js build-web/web [rounds]
 'use strict';
 
-const {execFileSync} = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
 const {createRequire} = require('module');
 const puppeteer = createRequire(path.join(__dirname, '../web/package.json'))('puppeteer-core');
+const {installed} = require('../web/test/installed');
 
 const root = path.resolve(process.argv[2] || 'build-web/web');
 const rounds = Number(process.argv[3] || 9);
@@ -47,18 +47,6 @@ function serve() {
     });
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-function chromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch (e) {
-      // not this one
-    }
-  }
-  throw new Error('no chromium on PATH; CHROMIUM may name one');
 }
 
 // Set in the page before its first byte: the times, from the navigation's
@@ -109,7 +97,8 @@ async function main() {
     '--disable-component-update', '--disable-sync', '--window-size=820,580'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
-    executablePath: chromium(), headless: true, args, userDataDir: profile,
+    executablePath: installed('CHROMIUM', ['chromium', 'chromium-browser']),
+    headless: true, args, userDataDir: profile,
   });
   const plainMs = [];
   const pageMs = [];

@@ -10,22 +10,11 @@ const {execFileSync, spawn} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const {installed} = require('../../web/test/installed');
 
 const root = path.resolve(process.argv[2] || 'build-web/web');
 const runs = Number(process.argv[3] || 3);
 const lighthouse = path.join(__dirname, 'node_modules/.bin/lighthouse');
-
-function chromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch (e) {
-      // not this one
-    }
-  }
-  throw new Error('no chromium on PATH; CHROMIUM may name one');
-}
 
 // python3's server on a free port of 127.0.0.1.
 function serve() {
@@ -51,7 +40,8 @@ function score(url, preset) {
   if (preset === 'desktop') args.push('--preset=desktop');
   try {
     const out = execFileSync(lighthouse, args, {
-      env: {...process.env, CHROME_PATH: chromium()}, maxBuffer: 64 << 20,
+      env: {...process.env, CHROME_PATH: installed('CHROMIUM', ['chromium', 'chromium-browser'])},
+      maxBuffer: 64 << 20,
     });
     return JSON.parse(out);
   } finally {
