@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ldisc-feed.h"
 #include "platform/ldisc.h"
 
 namespace {
@@ -21,42 +22,6 @@ namespace {
 void check(bool ok) {
   if (!ok) std::abort();
 }
-
-// The terminal: reads in order, a continue where a read is marked so.
-struct feed {
-  struct read {
-    std::string bytes;
-    bool cont = false;
-  };
-  std::vector<read> reads{{}};
-  std::size_t r = 0;
-  std::size_t i = 0;
-  std::size_t taken = 0;
-  std::string screen;
-
-  static int get(void* ctx, int ms) {
-    feed& f = *static_cast<feed*>(ctx);
-    while (f.r < f.reads.size()) {
-      const read& s = f.reads[f.r];
-      if (s.cont) {
-        ++f.r;
-        return ldcont;
-      }
-      if (f.i < s.bytes.size()) {
-        ++f.taken;
-        return static_cast<unsigned char>(s.bytes[f.i++]);
-      }
-      ++f.r;
-      f.i = 0;
-      if (ms >= 0) return ldtime;
-    }
-    return ldend;
-  }
-  static void put(void* ctx, const char* s, std::size_t n) {
-    static_cast<feed*>(ctx)->screen.append(s, n);
-  }
-  static void ask(void* ctx) { static_cast<feed*>(ctx)->screen += "Q ? "; }
-};
 
 const char question[] = "Q ? ";
 
@@ -76,7 +41,7 @@ struct script {
   std::size_t size;
   std::size_t at;
 
-  feed f;
+  ldfeed f;
   std::size_t total = 0;  // bytes emitted
   std::vector<want> wants;
   std::string screen;
@@ -323,7 +288,7 @@ std::string readline(ldisc& d) {
 // Arbitrary bytes: whatever the calls, the discipline ends, and it never
 // takes more than there is.
 void raw(const std::uint8_t* data, std::size_t size) {
-  feed f;
+  ldfeed f;
   for (std::size_t i = 1; i < size; ++i) {
     if (data[i] == 0xfe)
       f.reads.push_back({});
@@ -335,7 +300,7 @@ void raw(const std::uint8_t* data, std::size_t size) {
       f.reads.back().bytes += static_cast<char>(data[i]);
   }
   ldisc d;
-  d.io = {feed::get, feed::put, feed::ask, &f};
+  d.io = f.io();
   for (std::size_t call = 0; call < 2 * size + 4; ++call) {
     if (call % 3 == 0) {
       const int k = ldkey(d);
@@ -361,7 +326,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   script s(data, size);
   s.build();
   ldisc d;
-  d.io = {feed::get, feed::put, feed::ask, &s.f};
+  d.io = s.f.io();
   for (const want& w : s.wants) {
     if (w.key)
       check(ldkey(d) == w.code);

@@ -2,6 +2,7 @@
 // them: the bytes of one read come at once, and the next read comes later
 // than any key's bytes follow each other.
 #include "ldisc.h"
+#include "ldisc-feed.h"
 
 #include <gtest/gtest.h>
 
@@ -10,52 +11,13 @@
 
 namespace {
 
-// A read, or a continue after a stop met while waiting.
-struct step {
-  std::string bytes;
-  bool cont = false;
-};
-
-const step cont{"", true};
-
-// The terminal: reads in order, and the echo and questions drawn.
-struct feed {
-  std::vector<step> reads;
-  std::size_t r = 0;
-  std::size_t i = 0;
-  std::string screen;
-  std::size_t taken = 0;  // bytes handed to the discipline
-
-  static int get(void* ctx, int ms) {
-    feed& f = *static_cast<feed*>(ctx);
-    while (f.r < f.reads.size()) {
-      const step& s = f.reads[f.r];
-      if (s.cont) {
-        ++f.r;
-        return ldcont;
-      }
-      if (f.i < s.bytes.size()) {
-        ++f.taken;
-        return static_cast<unsigned char>(s.bytes[f.i++]);
-      }
-      // The next read comes later than a wait with a limit.
-      ++f.r;
-      f.i = 0;
-      if (ms >= 0) return ldtime;
-    }
-    return ldend;
-  }
-  static void put(void* ctx, const char* s, std::size_t n) {
-    static_cast<feed*>(ctx)->screen.append(s, n);
-  }
-  static void ask(void* ctx) { static_cast<feed*>(ctx)->screen += "Q ? "; }
-};
+const ldread cont{"", true};
 
 class discipline : public testing::Test {
  protected:
-  void start(std::vector<step> reads) {
+  void start(std::vector<ldread> reads) {
     f.reads = std::move(reads);
-    d.io = {feed::get, feed::put, feed::ask, &f};
+    d.io = f.io();
   }
 
   // The next answer line; "<end>" once the input has ended.
@@ -68,13 +30,13 @@ class discipline : public testing::Test {
     return s;
   }
 
-  feed f;
+  ldfeed f;
   ldisc d;
 };
 
 struct linecase {
   const char* name;
-  std::vector<step> reads;
+  std::vector<ldread> reads;
   std::vector<std::string> lines;
   std::string screen;
 };
@@ -162,7 +124,7 @@ TEST_F(discipline, answer_lines_are_what_the_screen_shows) {
        "12\r\x1b[KQ ? 125\n"},
   };
   for (const linecase& c : cases) {
-    feed fresh;
+    ldfeed fresh;
     f = fresh;
     d = ldisc{};
     start(c.reads);
@@ -193,7 +155,7 @@ namespace {
 
 struct keycase {
   const char* name;
-  std::vector<step> reads;
+  std::vector<ldread> reads;
   int key;
   std::string next;  // the answer line after the key
 };
@@ -241,7 +203,7 @@ TEST_F(discipline, a_key_is_its_first_byte_and_the_rest_is_left_out) {
       {"Ctrl-D, a key like any other", {{"\x04"}}, 4, "<end>"},
   };
   for (const keycase& c : cases) {
-    feed fresh;
+    ldfeed fresh;
     f = fresh;
     d = ldisc{};
     start(c.reads);
@@ -269,7 +231,7 @@ TEST_F(discipline, reads_no_byte_it_does_not_take) {
   for (int n : {2, 200, 4000}) {
     std::string paste;
     for (int i = 0; i < n; ++i) paste += "9\r";
-    feed fresh;
+    ldfeed fresh;
     f = fresh;
     d = ldisc{};
     start({{paste}});
@@ -304,7 +266,7 @@ TEST_F(discipline, the_lf_of_a_cr_lf_is_no_key_at_the_search) {
   } cases[] = {
       {"its LF", "\n", false}, {"nothing", "", false}, {"a key", "9", true}};
   for (const auto& c : cases) {
-    feed fresh;
+    ldfeed fresh;
     f = fresh;
     d = ldisc{};
     start({{"5\r" + c.after}});
